@@ -1,0 +1,74 @@
+// The access-control list: which page may call which command. The window shell checks every
+// page command call against it before the call reaches a handler. Pure logic, no GTK.
+#pragma once
+
+#include <expected>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "orvak/url/pattern.hpp"
+#include "orvak/url/url.hpp"
+
+namespace orvak::shell {
+
+// A glob over window labels: "*" is any run (the empty run too), every other character is
+// literal; the whole label must match; case-sensitive.
+class WindowLabelPattern {
+ public:
+  static std::expected<WindowLabelPattern, std::string> compile(std::string_view glob);
+  bool matches(std::string_view label) const;
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+  std::vector<std::string> pieces_;  // the literal runs between the stars
+};
+
+// Copies of a grant share one compiled origin pattern; the text travels with it.
+struct RemoteOriginPattern {
+  std::string text;
+  std::shared_ptr<const url::UrlPattern> compiled;
+  static std::expected<RemoteOriginPattern, std::string> compile(std::string_view text);
+};
+
+struct LocalContext {};
+using GrantContext = std::variant<LocalContext, RemoteOriginPattern>;
+
+struct CommandGrant {
+  GrantContext context;
+  std::vector<WindowLabelPattern> window_labels;
+  std::vector<WindowLabelPattern> webview_labels;
+  std::optional<std::uint64_t> scope;
+};
+
+// Who is calling: a page the application serves itself (local), a page loaded from the web
+// (remote, with its full URL), or anything else, which matches no grant.
+struct CallerContext {
+  enum class Kind { local, remote, unknown };
+  Kind kind = Kind::unknown;
+  std::optional<url::Url> url;  // set for remote callers
+};
+
+struct ResolvedCommandTable {
+  std::map<std::string, std::vector<CommandGrant>, std::less<>> allowed;
+  std::map<std::string, std::vector<CommandGrant>, std::less<>> denied;
+};
+
+// The grants of `key` that admit the caller, in table order; empty means refused.
+std::vector<const CommandGrant*> resolve(const ResolvedCommandTable& table, std::string_view key,
+                                         std::string_view window_label,
+                                         std::string_view webview_label,
+                                         const CallerContext& caller);
+
+// The check: ok, or the refusal text "Command <key> not allowed by ACL".
+std::expected<void, std::string> check(const ResolvedCommandTable& table, std::string_view key,
+                                       std::string_view window_label,
+                                       std::string_view webview_label,
+                                       const CallerContext& caller);
+
+}  // namespace orvak::shell
