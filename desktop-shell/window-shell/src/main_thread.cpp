@@ -4,6 +4,8 @@
 
 namespace orvak::shell {
 
-bool App::on_main_thread() { return detail::main_thread_id.load() == std::this_thread::get_id(); }
+bool App::on_main_thread() {
+  return detail::main_thread_id.load() == std::this_thread::get_id();
+}
 
 }  // namespace orvak::shell

@@ -1,8 +1,9 @@
+#include "events.hpp"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "events.hpp"
 #include "ipc_names.hpp"
 
 namespace orvak::shell::detail {

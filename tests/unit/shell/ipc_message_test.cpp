@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "ipc_message.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvak::shell::detail {
 namespace {
@@ -64,7 +64,8 @@ TEST(Base64, DecodesStandardAlphabetWithPadding) {
 }
 
 TEST(Base64, RefusesWhatIsNotStandardBase64) {
-  for (const char* in : {"QQ", "Q===", "QQ=A", "-_-_", "QU JD", "=QQQ"}) EXPECT_FALSE(decode_base64(in)) << in;
+  for (const char* in : {"QQ", "Q===", "QQ=A", "-_-_", "QU JD", "=QQQ"})
+    EXPECT_FALSE(decode_base64(in)) << in;
 }
 
 }  // namespace

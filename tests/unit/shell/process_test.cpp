@@ -1,3 +1,5 @@
+#include "orvak/shell/process.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -6,7 +8,6 @@
 #include <thread>
 
 #include "orvak/shell/errors.hpp"
-#include "orvak/shell/process.hpp"
 
 namespace orvak::shell {
 namespace {
@@ -37,15 +38,18 @@ TEST(Process, AProgramThatCannotStartIsAnOsError) {
 }
 
 TEST(Process, NullOutputGoesToTheNullDevice) {
-  auto s = run_and_wait(
-      "sh", {"-c", "[ \"$(readlink /proc/$$/fd/1)\" = /dev/null ] && [ \"$(readlink /proc/$$/fd/2)\" = /dev/null ]"},
-      ChildOutput::null);
+  auto s = run_and_wait("sh",
+                        {"-c",
+                         "[ \"$(readlink /proc/$$/fd/1)\" = /dev/null ] && [ \"$(readlink "
+                         "/proc/$$/fd/2)\" = /dev/null ]"},
+                        ChildOutput::null);
   ASSERT_TRUE(s);
   EXPECT_TRUE(s->success());
 }
 
 TEST(Process, ArgumentsArePassedAsTheyAre) {
-  auto s = run_and_wait("sh", {"-c", "[ \"$1\" = '-- a \"b\"' ]", "sh", "-- a \"b\""}, ChildOutput::null);
+  auto s = run_and_wait("sh", {"-c", "[ \"$1\" = '-- a \"b\"' ]", "sh", "-- a \"b\""},
+                        ChildOutput::null);
   ASSERT_TRUE(s);
   EXPECT_TRUE(s->success());
 }
@@ -65,7 +69,9 @@ TEST(Process, CurrentExecutableIsThisTest) {
   EXPECT_TRUE(exe->ends_with("/shell_unit_tests")) << *exe;
 }
 
-TEST(Process, OsErrorText) { EXPECT_EQ(os_error_text(13), "Permission denied (os error 13)"); }
+TEST(Process, OsErrorText) {
+  EXPECT_EQ(os_error_text(13), "Permission denied (os error 13)");
+}
 
 }  // namespace
 }  // namespace orvak::shell

@@ -19,9 +19,10 @@ struct ReplyFixture : ::testing::Test {
   void TearDown() override { main_thread_id = std::thread::id{}; }
   std::vector<Answer> answers;
   Reply make(std::string name = "cmd") {
-    auto state = std::make_shared<ReplyState>(
-        std::weak_ptr<AppCore>{}, std::move(name),
-        [this](bool ok, std::string text) { answers.push_back({ok, std::move(text)}); });
+    auto state = std::make_shared<ReplyState>(std::weak_ptr<AppCore>{}, std::move(name),
+                                              [this](bool ok, std::string text) {
+                                                answers.push_back({ok, std::move(text)});
+                                              });
     return Reply(state);
   }
 };
