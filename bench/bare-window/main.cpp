@@ -40,7 +40,8 @@ std::vector<std::string> dns_names(GTlsCertificate* cert) {
   if (names == nullptr) return out;
   for (guint i = 0; i < names->len; ++i) {
     gsize size = 0;
-    auto* data = static_cast<const char*>(g_bytes_get_data(static_cast<GBytes*>(names->pdata[i]), &size));
+    auto* data =
+        static_cast<const char*>(g_bytes_get_data(static_cast<GBytes*>(names->pdata[i]), &size));
     out.emplace_back(data, size);
   }
   g_ptr_array_unref(names);

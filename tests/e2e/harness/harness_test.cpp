@@ -17,7 +17,9 @@
 namespace orvak::e2e {
 namespace {
 
-std::filesystem::path harness_pages() { return std::getenv("ORVAK_E2E_HARNESS_PAGES"); }
+std::filesystem::path harness_pages() {
+  return std::getenv("ORVAK_E2E_HARNESS_PAGES");
+}
 
 class Harness : public ::testing::Test {
  protected:
@@ -31,14 +33,14 @@ struct Fetched {
   std::string body;
 };
 
-// curl as a libcurl client sees the server: trusting only the test CA, through SSL_CERT_FILE.
+// curl as a libcurl client sees the server, trusting only the test CA. (The curl program reads no
+// SSL_CERT_FILE; it is told the CA outright, as the sign-in client tells libcurl.)
 Fetched curl(std::vector<std::string> args) {
-  std::vector<std::string> argv = {"curl", "-sS", "--max-time", "20", "-w", "\n%{http_code}"};
+  std::vector<std::string> argv = {
+      "curl",         "-sS", "--max-time",    "20", "--cacert", ca_cert().string(), "--capath",
+      "/nonexistent", "-w",  "\n%{http_code}"};
   argv.insert(argv.end(), args.begin(), args.end());
-  auto p = Process::start({.argv = argv,
-                           .env = {{"SSL_CERT_FILE", ca_cert().string()}, {"SSL_CERT_DIR", "/nonexistent"}},
-                           .log_dir = scratch_dir("curl"),
-                           .name = "curl"});
+  auto p = Process::start({.argv = argv, .log_dir = scratch_dir("curl"), .name = "curl"});
   if (!p || !p->wait_exit(30s)) return {};
   auto out = p->out();
   auto nl = out.rfind('\n');
@@ -49,14 +51,14 @@ Fetched curl(std::vector<std::string> args) {
 TEST_F(Harness, BareWindowPageReportsAndWindowIsRead) {
   auto bare = program_from_env("ORVAK_BARE_WINDOW");
   ASSERT_TRUE(bare) << "ORVAK_BARE_WINDOW does not name the bare window program";
-  auto server = Server::start({.pages = {harness_pages()},
-                               .routes = Json::parse(R"([
+  auto server = Server::start({.pages = {harness_pages()}, .routes = Json::parse(R"([
     {"method": "POST", "path": "/api/sso/client-session", "json": {"ticket": "t-123"},
      "body": {"user": {"id": "u1"}, "token": "tok-{{json.ticket}}", "refreshToken": "r1"}}
   ])")});
   ASSERT_TRUE(server) << server.error();
-  auto window = Process::start({.argv = {bare->string(), "--title", "Harness \u0648\u0627\u0698\u0647",
-                                         "https://app.orvak.test/harness/index.html"}});
+  auto window =
+      Process::start({.argv = {bare->string(), "--title", "Harness \u0648\u0627\u0698\u0647",
+                               "https://app.orvak.test/harness/index.html"}});
   ASSERT_TRUE(window) << window.error();
   auto context = [&] { return window->describe() + "\n" + server->describe(); };
 
@@ -80,8 +82,8 @@ TEST_F(Harness, BareWindowPageReportsAndWindowIsRead) {
 
   auto x = XSession::open();
   ASSERT_TRUE(x) << x.error();
-  auto info = x->wait_for_window([&](const WindowInfo& w) { return w.pid == window->pid() && w.maximized; },
-                                 15s);
+  auto info = x->wait_for_window(
+      [&](const WindowInfo& w) { return w.pid == window->pid() && w.maximized; }, 15s);
   ASSERT_TRUE(info) << "the bare window never showed maximized\n" << context();
   EXPECT_EQ(info->title, "Harness \u0648\u0627\u0698\u0647");
   EXPECT_EQ(info->width, x->screen_width());  // openbox draws no side borders on a maximized window
@@ -92,9 +94,12 @@ TEST_F(Harness, BareWindowPageReportsAndWindowIsRead) {
   ASSERT_TRUE(wait_until([&] { return x->active_window() == thief; }, 10s)) << "focus did not move";
   auto before = server->reports().size();
   x->activate(info->id);
-  ASSERT_TRUE(wait_until([&] { return x->active_window() == info->id; }, 10s)) << "focus did not return";
+  ASSERT_TRUE(wait_until([&] { return x->active_window() == info->id; }, 10s))
+      << "focus did not return";
   auto focus = server->wait_for_report(
-      [&](const Json& e) { return e["seq"].get<std::size_t>() > before && report_where("kind", "focus")(e); },
+      [&](const Json& e) {
+        return e["seq"].get<std::size_t>() > before && report_where("kind", "focus")(e);
+      },
       10s);
   EXPECT_TRUE(focus) << "the page saw no focus event\n" << context();
 
@@ -113,8 +118,11 @@ TEST_F(Harness, ServerAnswersByHostRouteAndTime) {
   EXPECT_NE(evil.body.find("data-site=\"evil\""), std::string::npos);
   EXPECT_EQ(curl({"http://app.orvak.test/harness/index.html"}).status, 200);
   EXPECT_EQ(curl({"https://tolo.orvak.test:8443/harness/index.html"}).status, 404);
-  EXPECT_EQ(curl({"--path-as-is", "https://app.orvak.test/../evil.example/harness/index.html"}).status, 404);
-  EXPECT_NE(curl({"https://app.orvak.test/__harness/report.js"}).body.find("__report"), std::string::npos);
+  EXPECT_EQ(
+      curl({"--path-as-is", "https://app.orvak.test/../evil.example/harness/index.html"}).status,
+      404);
+  EXPECT_NE(curl({"https://app.orvak.test/__harness/report.js"}).body.find("__report"),
+            std::string::npos);
 
   // Canned replies: first match with answers left wins; the table can change while running.
   server->set_routes(Json::parse(R"([
@@ -131,12 +139,15 @@ TEST_F(Harness, ServerAnswersByHostRouteAndTime) {
   };
   auto first = post("good");
   EXPECT_EQ(first.status, 200);
-  EXPECT_EQ(Json::parse(first.body, nullptr, false), Json::parse(R"({"ticket":"0123456789abcdef"})"));
+  EXPECT_EQ(Json::parse(first.body, nullptr, false),
+            Json::parse(R"({"ticket":"0123456789abcdef"})"));
   EXPECT_EQ(post("good").status, 401);  // "times": 1 is spent
   EXPECT_EQ(post("bad").status, 401);
-  auto redirect = curl({"-o", "/dev/null", "-w", "%{redirect_url}",
+  auto redirect = curl({"-D", "-", "-o", "/dev/null",
                         "https://app.orvak.test/api/sso/session?ticket=t&next=%2Fapp%2Fx%3Fa%3D1"});
-  EXPECT_EQ(redirect.body.substr(0, redirect.body.find('\n')), "https://app.orvak.test/app/x?a=1");
+  EXPECT_EQ(redirect.status, 302);
+  EXPECT_NE(redirect.body.find("Location: https://app.orvak.test/app/x?a=1\r\n"), std::string::npos)
+      << redirect.body;
   auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(curl({"https://app.orvak.test/slow"}).body, "late");
   EXPECT_GE(std::chrono::steady_clock::now() - started, 700ms);
@@ -153,8 +164,9 @@ TEST_F(Harness, ServerAnswersByHostRouteAndTime) {
 TEST_F(Harness, StandInsRecordArgumentsExactly) {
   StandIns bin;
   bin.add({.name = "xdg-open", .exit_code = 3, .output = "opened\n"});
-  auto p = Process::start({.argv = {"sh", "-c", "xdg-open -x 'a b' '' \"$(printf 'caf\\303\\251')\""},
-                           .env = {{"PATH", bin.path()}}});
+  auto p =
+      Process::start({.argv = {"sh", "-c", "xdg-open -x 'a b' '' \"$(printf 'caf\\303\\251')\""},
+                      .env = {{"PATH", bin.path()}}});
   ASSERT_TRUE(p) << p.error();
   EXPECT_EQ(p->wait_exit(10s), 3) << p->describe();
   EXPECT_EQ(p->out(), "opened\n");

@@ -2,7 +2,8 @@
 // which, ...). The driver writes a two-line shell wrapper per stand-in that execs
 //   orvak-e2e-recorder <calls.jsonl> <exit code> <stdout file or ""> <delay ms> -- <args...>
 // Each call appends {"argv": [...], "time_ms": ..., "pid": ...} to calls.jsonl, with every argument
-// exactly as received (a leading "-" included), then prints the stdout file and exits with the code.
+// exactly as received (a leading "-" included), then prints the stdout file and exits with the
+// code.
 #include <fcntl.h>
 #include <unistd.h>
 

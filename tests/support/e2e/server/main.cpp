@@ -44,15 +44,24 @@ std::expected<Options, std::string> parse(int argc, char** argv) {
     if (i + 1 >= argc) return std::unexpected("missing value after " + arg);
     std::string value = argv[++i];
     try {
-      if (arg == "--state") o.state = value;
-      else if (arg == "--cert") o.cert = value;
-      else if (arg == "--key") o.key = value;
-      else if (arg == "--routes") o.routes = value;
-      else if (arg == "--pages") o.pages.emplace_back(value);
-      else if (arg == "--https-port") o.https_ports.push_back(std::stoi(value));
-      else if (arg == "--http-port") o.http_ports.push_back(std::stoi(value));
-      else if (arg == "--bind") o.bind = value;
-      else return std::unexpected("unknown option " + arg);
+      if (arg == "--state")
+        o.state = value;
+      else if (arg == "--cert")
+        o.cert = value;
+      else if (arg == "--key")
+        o.key = value;
+      else if (arg == "--routes")
+        o.routes = value;
+      else if (arg == "--pages")
+        o.pages.emplace_back(value);
+      else if (arg == "--https-port")
+        o.https_ports.push_back(std::stoi(value));
+      else if (arg == "--http-port")
+        o.http_ports.push_back(std::stoi(value));
+      else if (arg == "--bind")
+        o.bind = value;
+      else
+        return std::unexpected("unknown option " + arg);
     } catch (const std::exception&) {
       return std::unexpected("bad number after " + arg);
     }
@@ -90,7 +99,8 @@ class Site {
     if (req.path == "/__harness/report.js") {
       entry["answer"] = "harness";
       requests_.append(std::move(entry));
-      res.set_content(std::string(orvak::embedded::e2e_report_js), "text/javascript; charset=utf-8");
+      res.set_content(std::string(orvak::embedded::e2e_report_js),
+                      "text/javascript; charset=utf-8");
       return;
     }
     if (req.method == "GET" || req.method == "HEAD") {
@@ -146,7 +156,8 @@ class Site {
     // client sees a reply that started and then stalled.
     auto body = std::make_shared<std::string>(reply.body);
     auto delay = reply.body_delay;
-    res.set_content_provider(body->size(), reply.content_type.empty() ? "text/plain" : reply.content_type,
+    res.set_content_provider(body->size(),
+                             reply.content_type.empty() ? "text/plain" : reply.content_type,
                              [body, delay, waited = false](std::size_t offset, std::size_t length,
                                                            httplib::DataSink& sink) mutable {
                                if (!waited) {
@@ -198,7 +209,8 @@ int run(int argc, char** argv) {
   nlohmann::json ready = {{"https", options->https_ports}, {"http", options->http_ports}};
   auto bind = [&](std::unique_ptr<httplib::Server> server, const char* scheme, int port) {
     if (!server->is_valid()) {
-      std::cerr << "orvak-e2e-server: cannot load " << options->cert << " / " << options->key << '\n';
+      std::cerr << "orvak-e2e-server: cannot load " << options->cert << " / " << options->key
+                << '\n';
       return false;
     }
     serve_everything(*server, site, scheme, port);
@@ -235,4 +247,6 @@ int run(int argc, char** argv) {
 }  // namespace
 }  // namespace orvak::e2e::server
 
-int main(int argc, char** argv) { return orvak::e2e::server::run(argc, argv); }
+int main(int argc, char** argv) {
+  return orvak::e2e::server::run(argc, argv);
+}

@@ -31,7 +31,8 @@ std::string type_of(const std::filesystem::path& file) {
 }  // namespace
 
 std::optional<Page> PageStore::find(const std::string& host, const std::string& path) const {
-  if (host.empty() || host.find('/') != std::string::npos || host.starts_with(".")) return std::nullopt;
+  if (host.empty() || host.find('/') != std::string::npos || host.starts_with("."))
+    return std::nullopt;
   std::filesystem::path relative = std::filesystem::path(path).relative_path().lexically_normal();
   // A path that climbs out of the host's folder is no page of it.
   if (!relative.empty() && *relative.begin() == "..") return std::nullopt;

@@ -11,9 +11,9 @@ namespace orvak::e2e::server {
 // host it was addressed to (from the Host header, without the port) and its body read as JSON.
 struct Incoming {
   const httplib::Request& request;
-  std::string scheme;  // "https" or "http"
-  int port = 0;        // the listening port
-  std::string host;    // lower-cased, without ":port"
+  std::string scheme;             // "https" or "http"
+  int port = 0;                   // the listening port
+  std::string host;               // lower-cased, without ":port"
   nlohmann::json json = nullptr;  // the body as JSON, or null when it is not JSON
   bool body_is_json = false;
 };

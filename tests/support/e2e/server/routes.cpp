@@ -14,9 +14,8 @@ namespace {
 using nlohmann::json;
 
 bool iequals(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
+  return std::ranges::equal(
+      a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // "{{query.next}}", "{{json.refreshToken}}", "{{header.Authorization}}", "{{host}}", "{{path}}":
@@ -75,12 +74,14 @@ const json& object_at(const json& route, const char* key) {
 // Every match field a route names must hold; a route without match fields matches everything.
 bool matches(const json& route, const Incoming& in) {
   const auto& r = in.request;
-  if (route.contains("method") && !iequals(route["method"].get<std::string>(), r.method)) return false;
+  if (route.contains("method") && !iequals(route["method"].get<std::string>(), r.method))
+    return false;
   if (route.contains("host") && !iequals(route["host"].get<std::string>(), in.host)) return false;
   if (route.contains("port") && route["port"].get<int>() != in.port) return false;
   if (route.contains("scheme") && route["scheme"].get<std::string>() != in.scheme) return false;
   if (route.contains("path") && route["path"].get<std::string>() != r.path) return false;
-  if (route.contains("path_prefix") && !r.path.starts_with(route["path_prefix"].get<std::string>())) {
+  if (route.contains("path_prefix") &&
+      !r.path.starts_with(route["path_prefix"].get<std::string>())) {
     return false;
   }
   for (const auto& [name, value] : object_at(route, "query").items()) {
@@ -89,7 +90,8 @@ bool matches(const json& route, const Incoming& in) {
     }
   }
   for (const auto& [name, value] : object_at(route, "request_headers").items()) {
-    if (!r.has_header(name.c_str()) || r.get_header_value(name.c_str()) != value.get<std::string>()) {
+    if (!r.has_header(name.c_str()) ||
+        r.get_header_value(name.c_str()) != value.get<std::string>()) {
       return false;
     }
   }
@@ -126,8 +128,8 @@ CannedReply reply_of(std::size_t index, const json& route, const Incoming& in) {
 
 // The field names a route may carry; anything else is a typo in a test and is refused loudly.
 constexpr std::string_view kKnownFields[] = {
-    "method", "host",   "port",         "scheme",   "path",          "path_prefix", "query",
-    "request_headers", "json", "times", "status",   "headers",       "body",        "body_text",
+    "method",          "host",     "port",          "scheme", "path",    "path_prefix", "query",
+    "request_headers", "json",     "times",         "status", "headers", "body",        "body_text",
     "content_type",    "delay_ms", "body_delay_ms", "comment"};
 
 std::expected<json, std::string> read_routes(const std::filesystem::path& file) {
@@ -140,7 +142,8 @@ std::expected<json, std::string> read_routes(const std::filesystem::path& file) 
   if (doc.is_object() && doc.contains("routes")) doc = doc["routes"];
   if (!doc.is_array()) return std::unexpected(file.string() + ": expected an array of routes");
   for (std::size_t i = 0; i < doc.size(); ++i) {
-    if (!doc[i].is_object()) return std::unexpected("route " + std::to_string(i) + " is not an object");
+    if (!doc[i].is_object())
+      return std::unexpected("route " + std::to_string(i) + " is not an object");
     for (const auto& [key, value] : doc[i].items()) {
       if (std::ranges::find(kKnownFields, key) == std::end(kKnownFields)) {
         return std::unexpected("route " + std::to_string(i) + ": unknown field \"" + key + "\"");

@@ -8,9 +8,15 @@
 
 namespace orvak::e2e {
 
-std::filesystem::path server_program() { return ORVAK_E2E_SERVER_PROGRAM; }
-std::filesystem::path recorder_program() { return ORVAK_E2E_RECORDER_PROGRAM; }
-std::filesystem::path cert_dir() { return ORVAK_E2E_CERT_DIR; }
+std::filesystem::path server_program() {
+  return ORVAK_E2E_SERVER_PROGRAM;
+}
+std::filesystem::path recorder_program() {
+  return ORVAK_E2E_RECORDER_PROGRAM;
+}
+std::filesystem::path cert_dir() {
+  return ORVAK_E2E_CERT_DIR;
+}
 
 std::optional<std::filesystem::path> program_from_env(std::string_view variable) {
   const char* value = std::getenv(std::string(variable).c_str());
@@ -20,7 +26,8 @@ std::optional<std::filesystem::path> program_from_env(std::string_view variable)
 
 std::filesystem::path scratch_dir(std::string_view label) {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + std::string(label) + ".XXXXXX";
+  std::string pattern =
+      std::string(tmp && *tmp ? tmp : "/tmp") + "/" + std::string(label) + ".XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("cannot make a scratch folder " + pattern);
   }

@@ -78,8 +78,10 @@ std::expected<Process, std::string> Process::start(ProcessOptions options) {
 
   SpawnSetup setup;
   posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&setup.actions, 1, p.out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&setup.actions, 2, p.err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&setup.actions, 1, p.out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&setup.actions, 2, p.err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   // Its own process group, so stopping it reaches the helper processes it started.
   posix_spawnattr_setpgroup(&setup.attr, 0);
   sigset_t none;
@@ -104,7 +106,9 @@ std::expected<Process, std::string> Process::start(ProcessOptions options) {
   return p;
 }
 
-Process::Process(Process&& other) noexcept { *this = std::move(other); }
+Process::Process(Process&& other) noexcept {
+  *this = std::move(other);
+}
 
 Process& Process::operator=(Process&& other) noexcept {
   if (this != &other) {
@@ -137,7 +141,9 @@ bool Process::reap(bool block) {
   return false;
 }
 
-bool Process::running() { return !reap(false); }
+bool Process::running() {
+  return !reap(false);
+}
 
 std::optional<int> Process::wait_exit(std::chrono::milliseconds timeout) {
   wait_until([&] { return reap(false); }, timeout, 10ms);
@@ -158,8 +164,12 @@ int Process::stop(std::chrono::milliseconds grace) {
   return *status_;
 }
 
-std::string Process::out() const { return slurp(out_); }
-std::string Process::err() const { return slurp(err_); }
+std::string Process::out() const {
+  return slurp(out_);
+}
+std::string Process::err() const {
+  return slurp(err_);
+}
 
 std::string Process::describe() {
   std::string state = running() ? "running" : "exited with status " + std::to_string(*status_);

@@ -25,7 +25,8 @@ void write_atomically(const std::filesystem::path& file, const std::string& text
 
 std::string tail_lines(const std::vector<Json>& entries, std::size_t count) {
   std::string out;
-  for (std::size_t i = entries.size() > count ? entries.size() - count : 0; i < entries.size(); ++i) {
+  for (std::size_t i = entries.size() > count ? entries.size() - count : 0; i < entries.size();
+       ++i) {
     auto line = entries[i].dump(-1, ' ', false, Json::error_handler_t::replace);
     if (line.size() > 600) line = line.substr(0, 600) + "...";
     out += line + "\n";
@@ -49,14 +50,22 @@ std::expected<Server, std::string> Server::start(ServerOptions options) {
   auto state = scratch_dir("e2e-server");
   auto routes = state / "routes.json";
   write_atomically(routes, options.routes.dump(2));
-  std::vector<std::string> argv = {server_program().string(), "--state", state.string(),
-                                   "--cert", server_cert().string(), "--key", server_key().string(),
-                                   "--routes", routes.string()};
+  std::vector<std::string> argv = {server_program().string(),
+                                   "--state",
+                                   state.string(),
+                                   "--cert",
+                                   server_cert().string(),
+                                   "--key",
+                                   server_key().string(),
+                                   "--routes",
+                                   routes.string()};
   for (const auto& dir : options.pages) {
     argv.insert(argv.end(), {"--pages", std::filesystem::absolute(dir).string()});
   }
-  for (int port : options.https_ports) argv.insert(argv.end(), {"--https-port", std::to_string(port)});
-  for (int port : options.http_ports) argv.insert(argv.end(), {"--http-port", std::to_string(port)});
+  for (int port : options.https_ports)
+    argv.insert(argv.end(), {"--https-port", std::to_string(port)});
+  for (int port : options.http_ports)
+    argv.insert(argv.end(), {"--http-port", std::to_string(port)});
   auto process = Process::start({.argv = argv, .env = {}, .log_dir = state, .name = "server"});
   if (!process) return std::unexpected(process.error());
   bool ready = wait_until(
@@ -67,10 +76,16 @@ std::expected<Server, std::string> Server::start(ServerOptions options) {
   return Server(std::move(*process), std::move(state), std::move(routes));
 }
 
-void Server::set_routes(const Json& routes) { write_atomically(routes_, routes.dump(2)); }
+void Server::set_routes(const Json& routes) {
+  write_atomically(routes_, routes.dump(2));
+}
 
-std::vector<Json> Server::reports() const { return read_json_lines(state_ / "reports.jsonl"); }
-std::vector<Json> Server::requests() const { return read_json_lines(state_ / "requests.jsonl"); }
+std::vector<Json> Server::reports() const {
+  return read_json_lines(state_ / "reports.jsonl");
+}
+std::vector<Json> Server::requests() const {
+  return read_json_lines(state_ / "requests.jsonl");
+}
 
 std::optional<Json> Server::wait_for_report(const Match& match,
                                             std::chrono::milliseconds timeout) const {

@@ -30,13 +30,12 @@ void StandIns::add(const StandIn& s) {
   std::ofstream(output, std::ios::binary) << s.output;
   std::ofstream(script) << "#!/bin/sh\nexec " << sh_quote(recorder_program().string()) << ' '
                         << sh_quote((dir_ / (s.name + ".calls.jsonl")).string()) << ' '
-                        << s.exit_code << ' ' << sh_quote(output.string()) << ' '
-                        << s.delay.count() << " -- \"$@\"\n";
-  std::filesystem::permissions(script, std::filesystem::perms::owner_all |
-                                           std::filesystem::perms::group_read |
-                                           std::filesystem::perms::group_exec |
-                                           std::filesystem::perms::others_read |
-                                           std::filesystem::perms::others_exec);
+                        << s.exit_code << ' ' << sh_quote(output.string()) << ' ' << s.delay.count()
+                        << " -- \"$@\"\n";
+  std::filesystem::permissions(
+      script, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                  std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                  std::filesystem::perms::others_exec);
 }
 
 std::vector<nlohmann::json> StandIns::call_entries(const std::string& name) const {
@@ -45,7 +44,8 @@ std::vector<nlohmann::json> StandIns::call_entries(const std::string& name) cons
 
 std::vector<std::vector<std::string>> StandIns::calls(const std::string& name) const {
   std::vector<std::vector<std::string>> out;
-  for (const auto& entry : call_entries(name)) out.push_back(entry["argv"].get<std::vector<std::string>>());
+  for (const auto& entry : call_entries(name))
+    out.push_back(entry["argv"].get<std::vector<std::string>>());
   return out;
 }
 

@@ -31,7 +31,9 @@ bool read_property(Display* d, Window w, Atom name, Atom type, Property& p) {
 }
 
 // A failed request (a window that went away between two calls) must not end the test process.
-int ignore_errors(Display*, XErrorEvent*) { return 0; }
+int ignore_errors(Display*, XErrorEvent*) {
+  return 0;
+}
 
 }  // namespace
 
@@ -89,7 +91,8 @@ std::vector<WindowId> XSession::client_windows() {
 
 std::optional<WindowId> XSession::active_window() {
   Property p;
-  if (!read_property(impl_->display, impl_->root(), impl_->atom("_NET_ACTIVE_WINDOW"), XA_WINDOW, p) ||
+  if (!read_property(impl_->display, impl_->root(), impl_->atom("_NET_ACTIVE_WINDOW"), XA_WINDOW,
+                     p) ||
       p.count == 0) {
     return std::nullopt;
   }
@@ -166,7 +169,8 @@ std::optional<WindowInfo> XSession::wait_for_window(
   return found;
 }
 
-std::optional<WindowInfo> XSession::wait_for_window_of(pid_t pid, std::chrono::milliseconds timeout) {
+std::optional<WindowInfo> XSession::wait_for_window_of(pid_t pid,
+                                                       std::chrono::milliseconds timeout) {
   return wait_for_window([pid](const WindowInfo& w) { return w.pid == pid && w.mapped; }, timeout);
 }
 
@@ -197,7 +201,11 @@ WindowId XSession::focus_window() {
   return w;
 }
 
-int XSession::screen_width() { return DisplayWidth(impl_->display, DefaultScreen(impl_->display)); }
-int XSession::screen_height() { return DisplayHeight(impl_->display, DefaultScreen(impl_->display)); }
+int XSession::screen_width() {
+  return DisplayWidth(impl_->display, DefaultScreen(impl_->display));
+}
+int XSession::screen_height() {
+  return DisplayHeight(impl_->display, DefaultScreen(impl_->display));
+}
 
 }  // namespace orvak::e2e

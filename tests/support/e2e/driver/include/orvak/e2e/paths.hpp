@@ -11,9 +11,15 @@ namespace orvak::e2e {
 std::filesystem::path server_program();    // orvak-e2e-server
 std::filesystem::path recorder_program();  // orvak-e2e-recorder, the body of every stand-in
 std::filesystem::path cert_dir();          // build/test-certs: ca.pem, server.pem, server.key
-inline std::filesystem::path ca_cert() { return cert_dir() / "ca.pem"; }
-inline std::filesystem::path server_cert() { return cert_dir() / "server.pem"; }
-inline std::filesystem::path server_key() { return cert_dir() / "server.key"; }
+inline std::filesystem::path ca_cert() {
+  return cert_dir() / "ca.pem";
+}
+inline std::filesystem::path server_cert() {
+  return cert_dir() / "server.pem";
+}
+inline std::filesystem::path server_key() {
+  return cert_dir() / "server.key";
+}
 
 // A program path handed to the test through an environment variable (set with the test's
 // ENVIRONMENT, e.g. ORVAK_PROGRAM=$<TARGET_FILE:orvak-dictionary>); nullopt when it is unset or no

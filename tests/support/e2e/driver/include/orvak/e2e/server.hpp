@@ -63,7 +63,8 @@ class Server {
 // Predicates for the waits.
 // A report whose posted JSON has `key` equal to `value`, e.g. report_where("kind", "globals").
 Match report_where(const std::string& key, const Json& value);
-// A request with this method and path (query not included), e.g. request_to("POST", "/api/sso/ticket").
+// A request with this method and path (query not included), e.g. request_to("POST",
+// "/api/sso/ticket").
 Match request_to(const std::string& method, const std::string& path);
 
 // Reads a JSON-lines file; a missing file is no lines, a line that does not parse is skipped.

@@ -9,9 +9,9 @@
 namespace orvak::e2e {
 
 struct StandIn {
-  std::string name{};       // the command name the program runs, e.g. "xdg-open", "spd-say"
+  std::string name{};  // the command name the program runs, e.g. "xdg-open", "spd-say"
   int exit_code = 0;
-  std::string output{};     // what it prints on stdout (e.g. a path, for `which`)
+  std::string output{};                // what it prints on stdout (e.g. a path, for `which`)
   std::chrono::milliseconds delay{0};  // how long it runs before it exits
 };
 

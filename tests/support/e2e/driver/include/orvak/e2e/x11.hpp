@@ -23,8 +23,8 @@ struct WindowInfo {
   bool maximized = false;           // both _NET_WM_STATE_MAXIMIZED_VERT and _HORZ
   bool fullscreen = false;
   bool hidden = false;
-  bool mapped = false;              // viewable on screen
-  bool active = false;              // _NET_ACTIVE_WINDOW of the root window
+  bool mapped = false;                      // viewable on screen
+  bool active = false;                      // _NET_ACTIVE_WINDOW of the root window
   int x = 0, y = 0, width = 0, height = 0;  // client area, in root coordinates
   bool has_state(const std::string& name) const;
 };
