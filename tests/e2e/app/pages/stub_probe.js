@@ -1,0 +1,21 @@
+// Added to the probe program's pages: on the application's own stub page, call the own-page
+// commands and report the answers to the test server.
+(function () {
+  "use strict";
+  if (location.protocol !== "orvak:") return;
+  const invoke = (name) =>
+    window.__ORVAK_SHELL__.core.invoke(name, {}).then(
+      (v) => ({ name, ok: v === undefined ? "undefined" : v }),
+      (e) => ({ name, err: typeof e === "string" ? e : (e && e.message) || String(e) }));
+  const seen = {
+    panelUrl: typeof window.__OV_PANEL_URL === "string" ? window.__OV_PANEL_URL : null,
+    bootLang: typeof window.__OV_BOOT_LANG === "string" ? window.__OV_BOOT_LANG : null,
+  };
+  Promise.all([invoke("orvak_gate_open"), invoke("orvak_gate_show"), invoke("orvak_app_ready")])
+    .then((commands) =>
+      fetch("https://app.orvak.test/__report", {
+        method: "POST",
+        headers: { "Content-Type": "text/plain" },
+        body: JSON.stringify(Object.assign({ kind: "stub", href: location.href, commands }, seen)),
+      }));
+})();
