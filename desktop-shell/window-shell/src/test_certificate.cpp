@@ -21,7 +21,8 @@ struct Trust {
 };
 
 // The authority's own certificate is allowed directly; a server certificate that it issued is
-// allowed for its host the first time a page load meets it, and the load is retried.
+// allowed, for every listed host it is valid for, the first time a page load meets it, and the
+// load is retried.
 gboolean on_tls_error(WebKitWebView* view, const char* failing_uri, GTlsCertificate* certificate,
                       GTlsCertificateFlags, gpointer data) {
   auto* trust = static_cast<Trust*>(data);
@@ -32,12 +33,21 @@ gboolean on_tls_error(WebKitWebView* view, const char* failing_uri, GTlsCertific
   bool listed = false;
   for (const auto& h : trust->hosts) listed = listed || h == host;
   if (!listed) return FALSE;
-  GSocketConnectable* identity = g_network_address_new(host.c_str(), 443);
-  GTlsCertificateFlags flags = g_tls_certificate_verify(certificate, identity, trust->authority);
-  g_object_unref(identity);
-  if (flags != 0) return FALSE;
-  webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(view), certificate,
-                                                    host.c_str());
+  const auto valid_for = [&](const std::string& name) {
+    GSocketConnectable* identity = g_network_address_new(name.c_str(), 443);
+    GTlsCertificateFlags flags = g_tls_certificate_verify(certificate, identity, trust->authority);
+    g_object_unref(identity);
+    return flags == 0;
+  };
+  if (!valid_for(host)) return FALSE;
+  // Allowed for every listed host it is valid for, so that inner frames and requests of the
+  // page on the other test hosts, which never reach this handler, pass too.
+  for (const auto& h : trust->hosts) {
+    if (valid_for(h)) {
+      webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(view),
+                                                        certificate, h.c_str());
+    }
+  }
   webkit_web_view_load_uri(view, failing_uri);
   return TRUE;
 }

@@ -2,6 +2,7 @@
 // own-page commands and who may reach them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -29,7 +30,8 @@ std::string read_page(const std::string& name) {
 // Every host serves the same test pages: the panel page stands at the panel's own path.
 Json page_routes() {
   const auto route = [](std::string path, std::string file, std::string type) {
-    return Json{{"path", std::move(path)}, {"content_type", std::move(type)},
+    return Json{{"path", std::move(path)},
+                {"content_type", std::move(type)},
                 {"body_text", read_page(file)}};
   };
   const std::string html = "text/html; charset=utf-8";
@@ -38,8 +40,23 @@ Json page_routes() {
       route("/app/other.html", "panel.html", html),
       route("/app/frame.html", "frame.html", html),
       route("/app/probe.html", "probe.html", html),
+      route("/app/relay.html", "relay.html", html),
       route("/app/calls.js", "calls.js", "text/javascript; charset=utf-8"),
   });
+}
+
+// Percent-encodes everything but unreserved characters, as a query value.
+std::string query_escape(const std::string& text) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out += {'%', hex[c >> 4], hex[c & 15]};
+    }
+  }
+  return out;
 }
 
 Json command_results(const Json& report) {
@@ -48,7 +65,9 @@ Json command_results(const Json& report) {
   return by_name;
 }
 
-Json ok_null(const std::string& name) { return Json{{"name", name}, {"ok", nullptr}}; }
+Json ok_null(const std::string& name) {
+  return Json{{"name", name}, {"ok", nullptr}};
+}
 Json err(const std::string& name, const std::string& text) {
   return Json{{"name", name}, {"err", text}};
 }
@@ -142,12 +161,12 @@ TEST_F(AppE2E, OwnPageCommandsFromThePanel) {
   auto app = launch({});
   auto commands = report("commands", panel_address);
   ASSERT_TRUE(commands) << context(app);
-  EXPECT_EQ(command_results(*commands),
-            Json::array({ok_null("orvak_app_ready"), ok_null("orvak_gate_open"),
-                         ok_null("orvak_gate_show"), ok_null("orvak_app_ready"),
-                         err("tolo_devtools", "Command tolo_devtools not found"),
-                         err("orvak_not_a_command",
-                             "Command orvak_not_a_command not allowed by ACL")}));
+  EXPECT_EQ(
+      command_results(*commands),
+      Json::array({ok_null("orvak_app_ready"), ok_null("orvak_gate_open"),
+                   ok_null("orvak_gate_show"), ok_null("orvak_app_ready"),
+                   err("tolo_devtools", "Command tolo_devtools not found"),
+                   err("orvak_not_a_command", "Command orvak_not_a_command not allowed by ACL")}));
   auto x = XSession::open();
   ASSERT_TRUE(x) << x.error();
   auto window = x->wait_for_window(
@@ -162,9 +181,9 @@ TEST_F(AppE2E, HttpOtherHostsAndSiblingPagesAreRefused) {
   // subdomain of the maker's domain that the access-control list admits but that is not the
   // panel's own host.
   const std::string www = "https://www.orvak.test/app/probe.html";
-  const std::string evil = "https://evil.example/app/probe.html?to=" + www;
-  const std::string http = "http://app.orvak.test/app/probe.html?to=" + evil;
-  auto app = launch({"https://app.orvak.test/app/dictionary?to=" + http});
+  const std::string evil = "https://evil.example/app/probe.html?to=" + query_escape(www);
+  const std::string http = "http://app.orvak.test/app/probe.html?to=" + query_escape(evil);
+  auto app = launch({"https://app.orvak.test/app/dictionary?to=" + query_escape(http)});
 
   auto plain = report("probe", "http://app.orvak.test/");
   ASSERT_TRUE(plain) << context(app);

@@ -47,9 +47,8 @@ TEST(DispatcherTable, GateAndReadyAreAnswered) {
 }
 
 TEST(DispatcherTable, GrantedNamesWithoutBodyAreNotTaken) {
-  for (const std::string_view name :
-       {"tolo_devtools", "tolo_set_options", "tolo_private_window", "ORVAK_APP_READY",
-        "orvak_app_ready ", "orvak_app_read"}) {
+  for (const std::string_view name : {"tolo_devtools", "tolo_set_options", "tolo_private_window",
+                                      "ORVAK_APP_READY", "orvak_app_ready ", "orvak_app_read"}) {
     EXPECT_EQ(find_command(command_table(), name), nullptr) << name;
   }
 }

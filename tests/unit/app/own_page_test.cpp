@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "orvak/app/own_page.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvak::app {
 namespace {
