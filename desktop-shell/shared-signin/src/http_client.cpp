@@ -1,0 +1,243 @@
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+
+#include "orvak/build_settings.hpp"
+#include "orvak/signin/net.hpp"
+
+namespace orvak::signin {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// A reply body beyond this is not a reply of the sign-in service; reading it would only let
+// a misbehaving server fill the memory.
+constexpr std::size_t max_body_bytes = 4 * 1024 * 1024;
+
+void global_init_once() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::optional<std::string> env_nonempty(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::string(value);
+}
+
+// Frees a header list after zeroing it: it may carry an access token.
+void free_header_list(curl_slist* list) {
+  for (curl_slist* node = list; node != nullptr; node = node->next) {
+    if (node->data != nullptr) wipe_bytes(node->data, std::char_traits<char>::length(node->data));
+  }
+  curl_slist_free_all(list);
+}
+
+// What one transfer has seen so far; the callbacks write it.
+struct Transfer {
+  CURL* easy = nullptr;
+  HttpClient::Body body_policy = HttpClient::Body::read;
+  bool head_done = false;
+  long status = 0;
+  Clock::time_point head_at{};
+  SecretString body;
+  bool too_large = false;
+};
+
+size_t on_header(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t length = size * count;
+  const std::string_view line(data, length);
+  // The blank line ends a head; informational heads (100 Continue) are skipped.
+  if (line == "\r\n" || line == "\n") {
+    long status = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 200) {
+      t->head_done = true;
+      t->status = status;
+      t->head_at = Clock::now();
+    }
+  }
+  return length;
+}
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t length = size * count;
+  // A refused or failed reply is dropped unread; so is every reply the caller ignores.
+  if (t->body_policy == HttpClient::Body::drop || t->status < 200 || t->status > 299) return 0;
+  if (t->body.size() + length > max_body_bytes) {
+    t->too_large = true;
+    return 0;
+  }
+  t->body.append(std::string_view(data, length));
+  return length;
+}
+
+bool header_value_is_safe(std::string_view value) {
+  return std::none_of(value.begin(), value.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F;
+  });
+}
+
+}  // namespace
+
+struct HttpClient::Handles {
+  CURL* easy = nullptr;
+  CURLM* multi = nullptr;
+  std::optional<std::string> ca_file;
+  std::optional<std::string> ca_dir;
+  ~Handles() {
+    if (easy != nullptr) curl_easy_cleanup(easy);
+    if (multi != nullptr) curl_multi_cleanup(multi);
+  }
+};
+
+namespace {
+
+// Applies the options that last for the client's life; false when one is refused.
+bool apply_settings(HttpClient::Handles& h, const HttpClientSettings& s) {
+  CURL* e = h.easy;
+  bool ok = curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+  if (s.user_agent)
+    ok = ok && curl_easy_setopt(e, CURLOPT_USERAGENT, s.user_agent->c_str()) == CURLE_OK;
+  ok = ok && curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                              static_cast<long>(s.connect_timeout.count())) == CURLE_OK;
+  ok = ok && curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(s.total_timeout.count())) ==
+                 CURLE_OK;
+  // libcurl does not read these itself; the program honours them like other TLS clients.
+  if (h.ca_file) ok = ok && curl_easy_setopt(e, CURLOPT_CAINFO, h.ca_file->c_str()) == CURLE_OK;
+  if (h.ca_dir) ok = ok && curl_easy_setopt(e, CURLOPT_CAPATH, h.ca_dir->c_str()) == CURLE_OK;
+  return ok;
+}
+
+std::unique_ptr<HttpClient::Handles> make_handles(const HttpClientSettings& settings) {
+  global_init_once();
+  auto h = std::make_unique<HttpClient::Handles>();
+  h->easy = curl_easy_init();
+  h->multi = curl_multi_init();
+  if (h->easy == nullptr || h->multi == nullptr) return nullptr;
+  h->ca_file = env_nonempty("SSL_CERT_FILE");
+  h->ca_dir = env_nonempty("SSL_CERT_DIR");
+  if (!apply_settings(*h, settings)) return nullptr;
+  return h;
+}
+
+}  // namespace
+
+HttpClientSettings signin_client_settings() {
+  return {"OrvakDesktop-Signin/0.1.0", milliseconds(4000), milliseconds(8000), milliseconds(8000),
+          milliseconds(0)};
+}
+
+HttpClientSettings fallback_client_settings() {
+  return {std::nullopt, milliseconds(0), milliseconds(0), milliseconds(0), milliseconds(30000)};
+}
+
+HttpClient::HttpClient(std::string base_address, const HttpClientSettings& settings)
+    : base_(std::move(base_address)), settings_(settings), handles_(make_handles(settings)) {
+  if (!handles_) {
+    settings_ = fallback_client_settings();
+    handles_ = make_handles(settings_);
+  }
+}
+
+HttpClient::HttpClient(HttpClient&&) noexcept = default;
+HttpClient& HttpClient::operator=(HttpClient&&) noexcept = default;
+HttpClient::~HttpClient() = default;
+
+HttpClient build_signin_http_client() {
+  return HttpClient(std::string(settings::signin_service_base), signin_client_settings());
+}
+
+HttpClient build_signin_http_client(std::string base_address) {
+  return HttpClient(std::move(base_address), signin_client_settings());
+}
+
+std::expected<HttpResponse, NetError> HttpClient::post_json(std::string_view path,
+                                                            std::string_view json_body,
+                                                            const std::vector<HttpHeader>& headers,
+                                                            Body body) {
+  if (!handles_) return std::unexpected(NetError::unavailable);
+  curl_slist* list = curl_slist_append(nullptr, "Content-Type: application/json");
+  // No "Expect: 100-continue" round trip for the larger bodies.
+  if (list != nullptr) list = curl_slist_append(list, "Expect:");
+  for (const auto& header : headers) {
+    if (!header_value_is_safe(header.value) || list == nullptr) {
+      free_header_list(list);
+      return std::unexpected(NetError::unavailable);
+    }
+    SecretString line(header.name);
+    line.append(": ");
+    line.append(header.value);
+    list = curl_slist_append(list, line.data());
+  }
+  if (list == nullptr) return std::unexpected(NetError::unavailable);
+  const std::unique_ptr<curl_slist, decltype(&free_header_list)> list_owner(list, free_header_list);
+
+  Transfer t;
+  t.easy = handles_->easy;
+  t.body_policy = body;
+  const std::string url = base_ + std::string(path);
+  CURL* e = handles_->easy;
+  bool ok = curl_easy_setopt(e, CURLOPT_URL, url.c_str()) == CURLE_OK;
+  ok = ok && curl_easy_setopt(e, CURLOPT_POST, 1L) == CURLE_OK;
+  ok = ok && curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                              static_cast<curl_off_t>(json_body.size())) == CURLE_OK;
+  ok = ok && curl_easy_setopt(e, CURLOPT_POSTFIELDS, json_body.data()) == CURLE_OK;
+  ok = ok && curl_easy_setopt(e, CURLOPT_HTTPHEADER, list) == CURLE_OK;
+  ok = ok && curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header) == CURLE_OK;
+  ok = ok && curl_easy_setopt(e, CURLOPT_HEADERDATA, &t) == CURLE_OK;
+  ok = ok && curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body) == CURLE_OK;
+  ok = ok && curl_easy_setopt(e, CURLOPT_WRITEDATA, &t) == CURLE_OK;
+  if (!ok || curl_multi_add_handle(handles_->multi, e) != CURLM_OK) {
+    return std::unexpected(NetError::unavailable);
+  }
+
+  // The multi loop lets the head and the body have limits of their own, which one overall
+  // transfer time-out cannot express.
+  const auto start = Clock::now();
+  bool finished = false;
+  CURLcode result = CURLE_OK;
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(handles_->multi, &running) != CURLM_OK) break;
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(handles_->multi, &queued)) {
+      if (msg->msg == CURLMSG_DONE && msg->easy_handle == e) {
+        finished = true;
+        result = msg->data.result;
+      }
+    }
+    if (finished || running == 0) break;
+    const auto now = Clock::now();
+    std::optional<Clock::time_point> deadline;
+    if (!t.head_done && settings_.head_timeout.count() > 0)
+      deadline = start + settings_.head_timeout;
+    if (t.head_done && settings_.body_timeout.count() > 0)
+      deadline = t.head_at + settings_.body_timeout;
+    if (deadline && now >= *deadline) break;
+    auto wait = milliseconds(1000);
+    if (deadline) {
+      wait = std::min(wait, std::chrono::ceil<milliseconds>(*deadline - now));
+    }
+    curl_multi_poll(handles_->multi, nullptr, 0, static_cast<int>(std::max<long>(wait.count(), 1)),
+                    nullptr);
+  }
+  curl_multi_remove_handle(handles_->multi, e);
+  curl_easy_setopt(e, CURLOPT_POSTFIELDS, nullptr);
+  curl_easy_setopt(e, CURLOPT_HTTPHEADER, nullptr);
+
+  if (!t.head_done) return std::unexpected(NetError::unavailable);
+  HttpResponse response;
+  response.status = t.status;
+  response.body = std::move(t.body);
+  response.body_complete = finished && result == CURLE_OK && !t.too_large;
+  return response;
+}
+
+}  // namespace orvak::signin

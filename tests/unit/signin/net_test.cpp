@@ -1,0 +1,96 @@
+#include "orvak/signin/net.hpp"
+
+#include <gtest/gtest.h>
+
+#include "orvak/signin/error.hpp"
+#include "orvak/signin/handoff_address.hpp"
+#include "orvak/signin/log.hpp"
+
+using namespace orvak::signin;
+
+TEST(ReadJsonReply, StatusAndBody) {
+  struct Case {
+    long status;
+    std::string body;
+    bool complete;
+    std::optional<NetError> error;
+  };
+  const Case cases[] = {
+      {401, "{}", true, NetError::refused},
+      {403, "", false, NetError::refused},
+      {402, "{}", true, NetError::unavailable},
+      {404, "{}", true, NetError::unavailable},
+      {429, "{}", true, NetError::unavailable},
+      {500, "{}", true, NetError::unavailable},
+      {503, "{}", true, NetError::unavailable},
+      {302, "{}", true, NetError::unavailable},
+      {204, "", true, NetError::bad_reply},
+      {200, "<html>", true, NetError::bad_reply},
+      {200, R"({"a":1)", true, NetError::bad_reply},
+      {200, R"({"a":1})", false, NetError::bad_reply},
+      {200, R"({"a":1})", true, std::nullopt},
+      {201, "[1,2]", true, std::nullopt},
+      {299, "null", true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    HttpResponse response{c.status, SecretString(c.body), c.complete};
+    const auto reply = read_json_reply(std::move(response));
+    if (c.error) {
+      ASSERT_FALSE(reply) << c.status << ' ' << c.body;
+      EXPECT_EQ(reply.error(), *c.error) << c.status << ' ' << c.body;
+    } else {
+      EXPECT_TRUE(reply) << c.status << ' ' << c.body;
+    }
+  }
+}
+
+TEST(SigninErrors, TextsAndNetMapping) {
+  EXPECT_EQ(signin_error_text(signin_error_from(NetError::refused)), "refused");
+  EXPECT_EQ(signin_error_text(signin_error_from(NetError::unavailable)), "unavailable");
+  EXPECT_EQ(signin_error_text(signin_error_from(NetError::bad_reply)), "bad-reply");
+  EXPECT_EQ(signin_error_text(SigninError::busy), "busy");
+  EXPECT_EQ(signin_error_text(SigninError::no_vault), "no-vault");
+  EXPECT_EQ(signin_error_text(SigninError::bad_token), "bad-token");
+  EXPECT_EQ(signin_error_text(SigninError::bad_ticket), "bad-ticket");
+  EXPECT_EQ(signin_log_line("mint: busy"), "[orvak-signin] mint: busy\n");
+}
+
+TEST(PercentEncode, Component) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"AZaz09-._~", "AZaz09-._~"},
+      {"a b", "a%20b"},
+      {"/", "%2F"},
+      {"&=?#", "%26%3D%3F%23"},
+      {"\xc3\xa9", "%C3%A9"},
+      {std::string("\0", 1), "%00"},
+      {"", ""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(percent_encode_component(in), out) << in;
+}
+
+TEST(SanitizeReturnPath, Table) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"x://h", "/"},
+      {"x://h?a=1", "/?a=1"},
+      {"x://h#top", "/#top"},
+      {"x://h//a//b", "/a//b"},
+      {"x://h/p?q=1#f", "/p?q=1#f"},
+      {"/p", "/p"},
+      {"p/q", "/q"},
+      {"", "/"},
+      {"  x://h/p \n", "/p"},
+      {"\xE3\x80\x80x://h/p\xC2\x85", "/p"},
+      {"https://app.orvak.io/app/dictionary?standalone=1&sv=1.0.0.15",
+       "/app/dictionary?standalone=1&sv=1.0.0.15"},
+      {"//evil.example/x", "/evil.example/x"},
+      {"x://h///", "/"},
+      {"x://h?a=//b", "/?a=//b"},
+      {"a://b://c/d", "/c/d"},  // only the first "://" goes
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(sanitize_return_path(in), out) << in;
+}
+
+TEST(WebSessionUrl, HandOffAddress) {
+  EXPECT_EQ(web_session_url("https://app.orvak.io", "t/k+1", "/p?q=1"),
+            "https://app.orvak.io/api/sso/session?ticket=t%2Fk%2B1&next=%2Fp%3Fq%3D1");
+}
