@@ -78,7 +78,16 @@ TEST(ShellRemoteIpc, OnlyTheGrantedOriginsTopFrameReachesCommands) {
       granted = wait("top", "https://localhost/shell/remote.html");
       other_origin = wait("top", "https://evil.example/shell/remote.html");
       plain = wait("top", "http://localhost/shell/remote.html");
-      frame = wait("frame", "https://evil.example/shell/frame.html");
+      // The cross-origin frame is the one inside the localhost page; the evil.example page holds
+      // the same frame as a same-origin one.
+      auto in_main = server->wait_for_report(
+          [](const json& entry) {
+            const json& r = entry["report"];
+            return report_of("frame", "https://evil.example/shell/frame.html")(entry) &&
+                   r.value("parent", "").starts_with("https://localhost/");
+          },
+          30s);
+      if (in_main) frame = (*in_main)["report"];
       std::this_thread::sleep_for(300ms);  // a probe that got through would have arrived by now
       (void)app.exit(0);
     }).detach();
