@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "orvak/build_settings.hpp"
+#include "orvak/config/context.hpp"
 #include "orvak/e2e/paths.hpp"
 #include "orvak/e2e/process.hpp"
 #include "orvak/e2e/server.hpp"
@@ -174,6 +175,34 @@ TEST_F(AppE2E, OwnPageCommandsFromThePanel) {
       [&](const WindowInfo& w) { return w.pid == app.pid() && w.maximized; }, 10s);
   ASSERT_TRUE(window) << context(app);
   EXPECT_EQ(window->title, "Dictionary");
+
+  // The window has no icon of its own, so it shows the application's default icon, pixel for
+  // pixel (the window manager's property holds width, height, then ARGB words).
+  auto xprop = Process::start(
+      {.argv = {"xprop", "-id", std::to_string(window->id), "-notype", "32c", "_NET_WM_ICON"}});
+  ASSERT_TRUE(xprop) << xprop.error();
+  ASSERT_EQ(xprop->wait_exit(10s), 0) << xprop->describe();
+  std::string values = xprop->out();
+  values = values.substr(values.find('=') + 1);
+  std::vector<std::uint32_t> words;
+  for (std::stringstream in(values); in.good();) {
+    unsigned long word = 0;
+    char comma = 0;
+    if (in >> word) words.push_back(static_cast<std::uint32_t>(word));
+    in >> comma;
+  }
+  const auto icon = config::default_window_icon();
+  ASSERT_EQ(words.size(), 2 + 32u * 32u) << xprop->out().substr(0, 200);
+  EXPECT_EQ(words[0], 32u);
+  EXPECT_EQ(words[1], 32u);
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < 32u * 32u; ++i) {
+    const auto* p = &icon.pixels[i * 4];
+    const std::uint32_t argb = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
+                               (std::uint32_t{p[1]} << 8) | p[2];
+    differing += words[2 + i] != argb;
+  }
+  EXPECT_EQ(differing, 0u);
   EXPECT_TRUE(app.running()) << context(app);
 }
 
