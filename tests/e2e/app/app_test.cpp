@@ -66,8 +66,11 @@ Json command_results(const Json& report) {
   return by_name;
 }
 
+Json ok(const std::string& name, const Json& value) {
+  return Json{{"name", name}, {"ok", value}};
+}
 Json ok_null(const std::string& name) {
-  return Json{{"name", name}, {"ok", nullptr}};
+  return ok(name, nullptr);
 }
 Json err(const std::string& name, const std::string& text) {
   return Json{{"name", name}, {"err", text}};
@@ -135,6 +138,7 @@ TEST_F(AppE2E, MainOpensMaximizedWithPersianTitleAndPageGlobals) {
   EXPECT_EQ(globals->at("bootLang"), "fa");
   EXPECT_EQ(globals->at("shell"), "object");
   EXPECT_EQ(globals->at("invoke"), "function");
+  EXPECT_EQ(globals->at("prototypeFrozen"), false);
 
   // Inner frames, of the same origin and of another, get none of the top frame's scripts, and
   // the one of another origin cannot reach the top frame's page-side API.
@@ -168,7 +172,9 @@ TEST_F(AppE2E, OwnPageCommandsFromThePanel) {
       Json::array({ok_null("orvak_app_ready"), ok_null("orvak_gate_open"),
                    ok_null("orvak_gate_show"), ok_null("orvak_app_ready"),
                    err("tolo_devtools", "Command tolo_devtools not found"),
-                   err("orvak_not_a_command", "Command orvak_not_a_command not allowed by ACL")}));
+                   err("orvak_not_a_command", "Command orvak_not_a_command not allowed by ACL"),
+                   ok("plugin:app|name", "Orvak-dictionary"), ok("plugin:app|version", "1.0.0"),
+                   ok("plugin:app|identifier", "io.orvak.desktop.dictionary")}));
   auto x = XSession::open();
   ASSERT_TRUE(x) << x.error();
   auto window = x->wait_for_window(
@@ -279,6 +285,8 @@ TEST_F(AppE2E, StubPageIsALocalCallerButNotTheOwnPage) {
   ASSERT_TRUE(stub) << context(app);
   EXPECT_EQ(stub->at("href"), "orvak://localhost/index.html");
   EXPECT_EQ(stub->at("panelUrl"), "");
+  EXPECT_EQ(stub->at("bootLang"), "");
+  EXPECT_EQ(stub->at("evalAllowed"), true);
   EXPECT_EQ(command_results(*stub),
             Json::array({err("orvak_gate_open", "gate: not the application's own page"),
                          err("orvak_gate_show", "gate: not the application's own page"),
