@@ -39,7 +39,7 @@ class Url {
   std::string origin() const;
 
   // The accessors of the web's URL interface, for comparison with engines.
-  std::string protocol() const;  // "https:"
+  std::string protocol() const;       // "https:"
   std::string host_and_port() const;  // "host[:port]"
   std::string hostname() const;
   std::string port_text() const;
@@ -48,12 +48,15 @@ class Url {
   std::string hash() const;    // "" or "#..."
 
  private:
-  friend class Parser;
+  friend struct UrlBuilder;
   std::string href_;
-  // Offsets into href_ of each component; see url.cpp.
-  std::uint32_t scheme_end_ = 0, username_begin_ = 0, username_end_ = 0, password_end_ = 0,
-                host_begin_ = 0, host_end_ = 0, path_begin_ = 0, path_end_ = 0,
-                query_end_ = 0;
+  // Offsets into href_: [0, scheme_end_) is the scheme, [username_begin_, username_end_) the
+  // user name, [password_begin_, password_end_) the password, [host_begin_, host_end_) the
+  // host, [path_begin_, path_end_) the path, [query_begin_, query_end_) the query (after "?")
+  // and [fragment_begin_, end) the fragment (after "#"). Absent components are empty ranges.
+  std::uint32_t scheme_end_ = 0, username_begin_ = 0, username_end_ = 0, password_begin_ = 0,
+                password_end_ = 0, host_begin_ = 0, host_end_ = 0, path_begin_ = 0, path_end_ = 0,
+                query_begin_ = 0, query_end_ = 0, fragment_begin_ = 0;
   bool has_host_ = false, has_query_ = false, has_fragment_ = false, opaque_path_ = false;
   HostKind host_kind_ = HostKind::none;
   std::optional<std::uint16_t> port_;

@@ -2,6 +2,7 @@
 // page command call against it before the call reaches a handler. Pure logic, no GTK.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <map>
 #include <memory>
@@ -26,7 +27,9 @@ class WindowLabelPattern {
 
  private:
   std::string text_;
-  std::vector<std::string> pieces_;  // the literal runs between the stars
+  // The literal runs around and between the stars: one more than there are stars, some of
+  // them possibly empty. Without a star the single piece is the whole label.
+  std::vector<std::string> pieces_;
 };
 
 // Copies of a grant share one compiled origin pattern; the text travels with it.
@@ -41,9 +44,9 @@ using GrantContext = std::variant<LocalContext, RemoteOriginPattern>;
 
 struct CommandGrant {
   GrantContext context;
-  std::vector<WindowLabelPattern> window_labels;
-  std::vector<WindowLabelPattern> webview_labels;
-  std::optional<std::uint64_t> scope;
+  std::vector<WindowLabelPattern> window_labels{};
+  std::vector<WindowLabelPattern> webview_labels{};
+  std::optional<std::uint64_t> scope{};
 };
 
 // Who is calling: a page the application serves itself (local), a page loaded from the web
@@ -51,13 +54,19 @@ struct CommandGrant {
 struct CallerContext {
   enum class Kind { local, remote, unknown };
   Kind kind = Kind::unknown;
-  std::optional<url::Url> url;  // set for remote callers
+  std::optional<url::Url> url{};  // set for remote callers
 };
 
 struct ResolvedCommandTable {
-  std::map<std::string, std::vector<CommandGrant>, std::less<>> allowed;
-  std::map<std::string, std::vector<CommandGrant>, std::less<>> denied;
+  std::map<std::string, std::vector<CommandGrant>, std::less<>> allowed{};
+  std::map<std::string, std::vector<CommandGrant>, std::less<>> denied{};
 };
+
+// A grant admits a caller when its context matches (local for local, or a remote caller whose
+// URL the origin pattern admits) and the webview label matches one of its webview patterns or
+// the window label one of its window patterns.
+bool admits(const CommandGrant& grant, std::string_view window_label,
+            std::string_view webview_label, const CallerContext& caller);
 
 // The grants of `key` that admit the caller, in table order; empty means refused.
 std::vector<const CommandGrant*> resolve(const ResolvedCommandTable& table, std::string_view key,
@@ -65,10 +74,12 @@ std::vector<const CommandGrant*> resolve(const ResolvedCommandTable& table, std:
                                          std::string_view webview_label,
                                          const CallerContext& caller);
 
-// The check: ok, or the refusal text "Command <key> not allowed by ACL".
+// The check: ok, or the refusal text "Command <key> not allowed by ACL". A key is refused when
+// a denied grant admits the caller, when it has no allowed entry, or when none of its allowed
+// grants admits the caller. One map lookup and a scan of the key's grants; nothing is compiled
+// or allocated unless the call is refused.
 std::expected<void, std::string> check(const ResolvedCommandTable& table, std::string_view key,
                                        std::string_view window_label,
-                                       std::string_view webview_label,
-                                       const CallerContext& caller);
+                                       std::string_view webview_label, const CallerContext& caller);
 
 }  // namespace orvak::shell

@@ -1,0 +1,72 @@
+// The cost of one access-control check against the application's table, from the main window
+// showing the panel. The check runs for every command call a page makes; the target is well
+// under a microsecond.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "orvak/build_settings.hpp"
+#include "orvak/config/acl.hpp"
+
+namespace {
+
+const orvak::config::AccessControl& acl() {
+  static const orvak::config::AccessControl built = [] {
+    auto made = orvak::config::build_access_control();
+    if (!made) {
+      std::cerr << "cannot build the access control: " << made.error() << "\n";
+      std::exit(1);
+    }
+    return std::move(*made);
+  }();
+  return built;
+}
+
+const orvak::shell::CallerContext& panel_caller() {
+  static const orvak::shell::CallerContext caller{
+      orvak::shell::CallerContext::Kind::remote,
+      orvak::url::parse(std::string(orvak::settings::panel_start_address)).value()};
+  return caller;
+}
+
+void run(benchmark::State& state, std::string_view key, std::string_view label, bool allowed) {
+  const auto& table = acl().table;
+  const auto& caller = panel_caller();
+  for (auto _ : state) {
+    auto result = orvak::shell::check(table, key, label, label, caller);
+    benchmark::DoNotOptimize(result);
+    if (result.has_value() != allowed) {
+      state.SkipWithError("unexpected answer of the check");
+      break;
+    }
+  }
+}
+
+// Allowed: the lookup, the labels, then the first remote origin that admits the panel.
+void BM_CheckAllowed(benchmark::State& state) {
+  run(state, "plugin:window|title", "main", true);
+}
+// Refused by label: every grant's labels are tried, and the refusal text is made.
+void BM_CheckRefusedLabel(benchmark::State& state) {
+  run(state, "tts_speak", "orvak-game", false);
+}
+// Unknown key: one lookup that finds nothing, then the refusal text.
+void BM_CheckUnknownKey(benchmark::State& state) {
+  run(state, "plugin:window|set_size", "main", false);
+}
+// Building the whole table, once per process at start.
+void BM_BuildAccessControl(benchmark::State& state) {
+  for (auto _ : state) {
+    auto made = orvak::config::build_access_control();
+    benchmark::DoNotOptimize(made);
+  }
+}
+
+BENCHMARK(BM_CheckAllowed);
+BENCHMARK(BM_CheckRefusedLabel);
+BENCHMARK(BM_CheckUnknownKey);
+BENCHMARK(BM_BuildAccessControl)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

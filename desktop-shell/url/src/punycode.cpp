@@ -1,0 +1,72 @@
+// Punycode decoding (RFC 3492), used to check "xn--" labels the way UTS 46 does.
+#include <limits>
+
+#include "host.hpp"
+
+namespace orvak::url::detail {
+namespace {
+
+constexpr std::uint32_t base = 36, tmin = 1, tmax = 26, skew = 38, damp = 700;
+constexpr std::uint32_t initial_bias = 72, initial_n = 128;
+
+std::uint32_t adapt(std::uint32_t delta, std::uint32_t points, bool first) {
+  delta = first ? delta / damp : delta / 2;
+  delta += delta / points;
+  std::uint32_t k = 0;
+  while (delta > ((base - tmin) * tmax) / 2) {
+    delta /= base - tmin;
+    k += base;
+  }
+  return k + (base - tmin + 1) * delta / (delta + skew);
+}
+
+int digit_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0' + 26;
+  if (c >= 'a' && c <= 'z') return c - 'a';
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  return -1;
+}
+
+}  // namespace
+
+std::optional<std::u32string> punycode_decode(std::string_view input) {
+  std::u32string output;
+  const auto delimiter = input.rfind('-');
+  std::size_t in = 0;
+  if (delimiter != std::string_view::npos) {
+    for (std::size_t i = 0; i < delimiter; ++i) {
+      if (static_cast<unsigned char>(input[i]) >= 0x80) return std::nullopt;
+      output += static_cast<char32_t>(input[i]);
+    }
+    in = delimiter + 1;
+  }
+  constexpr auto max = std::numeric_limits<std::uint32_t>::max();
+  std::uint32_t n = initial_n, i = 0, bias = initial_bias;
+  while (in < input.size()) {
+    const std::uint32_t old_i = i;
+    std::uint32_t w = 1;
+    for (std::uint32_t k = base;; k += base) {
+      if (in >= input.size()) return std::nullopt;
+      const int d = digit_value(input[in++]);
+      if (d < 0) return std::nullopt;
+      const auto digit = static_cast<std::uint32_t>(d);
+      if (digit > (max - i) / w) return std::nullopt;
+      i += digit * w;
+      const std::uint32_t t = k <= bias ? tmin : (k >= bias + tmax ? tmax : k - bias);
+      if (digit < t) break;
+      if (w > max / (base - t)) return std::nullopt;
+      w *= base - t;
+    }
+    const auto length = static_cast<std::uint32_t>(output.size() + 1);
+    bias = adapt(i - old_i, length, old_i == 0);
+    if (i / length > max - n) return std::nullopt;
+    n += i / length;
+    i %= length;
+    if (n > 0x10FFFF || (n >= 0xD800 && n <= 0xDFFF) || n < 0x80) return std::nullopt;
+    output.insert(output.begin() + i, static_cast<char32_t>(n));
+    ++i;
+  }
+  return output;
+}
+
+}  // namespace orvak::url::detail

@@ -1,0 +1,36 @@
+// Child processes. Failures of the operating system come back as "<strerror> (os error N)".
+#pragma once
+
+#include <sys/types.h>
+
+#include <expected>
+#include <string>
+#include <vector>
+
+namespace orvak::shell {
+
+// Where a child's standard output and standard error go; standard input is always inherited.
+enum class ChildOutput { inherit, null };
+
+struct ExitStatus {
+  bool exited = false;  // ended normally (false: killed by a signal)
+  int code = 0;         // the exit status when exited, the signal number otherwise
+  bool success() const { return exited && code == 0; }
+};
+
+// Starts `program` (looked up on PATH when it has no "/") with `args` (not counting argv[0],
+// which is `program`). The child is not waited for: a background reaper collects it, so no
+// zombie is left.
+std::expected<pid_t, std::string> spawn(const std::string& program,
+                                        const std::vector<std::string>& args,
+                                        ChildOutput output = ChildOutput::inherit);
+
+// Starts `program` and waits for it to end.
+std::expected<ExitStatus, std::string> run_and_wait(const std::string& program,
+                                                    const std::vector<std::string>& args,
+                                                    ChildOutput output = ChildOutput::inherit);
+
+// The path of the running program's executable file.
+std::expected<std::string, std::string> current_executable();
+
+}  // namespace orvak::shell

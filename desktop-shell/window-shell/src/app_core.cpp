@@ -1,0 +1,130 @@
+#include "app_core.hpp"
+
+#include <cstdio>
+#include <thread>
+
+namespace orvak::shell::detail {
+
+namespace {
+
+unsigned worker_count() {
+  unsigned n = std::thread::hardware_concurrency();
+  return n < 4 ? 4 : n;
+}
+
+struct Posted {
+  Task task;
+  std::weak_ptr<AppCore> core;
+};
+
+gboolean run_posted(gpointer data) {
+  auto* p = static_cast<Posted*>(data);
+  try {
+    if (p->task) p->task();
+  } catch (...) {
+    std::fputs("window shell: a main-loop task threw; it was dropped\n", stderr);
+  }
+  p->task = nullptr;
+  if (auto core = p->core.lock()) --core->pending;
+  return G_SOURCE_REMOVE;
+}
+
+void free_posted(gpointer data) {
+  delete static_cast<Posted*>(data);
+}
+
+}  // namespace
+
+AppCore::AppCore(Context c, CommandHandler h)
+    : context(std::move(c)),
+      handler(std::move(h)),
+      workers("shell-worker", worker_count()),
+      blocking("shell-blocking", 64) {}
+
+bool AppCore::post(Task task) {
+  std::unique_lock lock(loop_mutex);
+  if (!accepting) {
+    lock.unlock();
+    task = nullptr;
+    return false;
+  }
+  ++pending;
+  auto* p = new Posted{std::move(task), weak_from_this()};
+  g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, run_posted, p, free_posted);
+  return true;
+}
+
+Result AppCore::run_on_main(Task task) {
+  if (App::on_main_thread()) {
+    {
+      std::lock_guard lock(loop_mutex);
+      if (!accepting) return std::unexpected(std::string(loop_gone_error));
+    }
+    task();
+    return {};
+  }
+  if (!post(std::move(task))) return std::unexpected(std::string(loop_gone_error));
+  return {};
+}
+
+Result AppCore::window_request(const std::weak_ptr<WindowRecord>& record,
+                               std::move_only_function<void(WindowRecord&)> fn) {
+  auto r = record.lock();
+  if (!r || !r->alive) return std::unexpected(std::string(window_gone_error));
+  if (App::on_main_thread()) {
+    fn(*r);
+    return {};
+  }
+  r.reset();
+  bool taken = post([record, fn = std::move(fn)]() mutable {
+    auto rec = record.lock();
+    if (rec && rec->alive) fn(*rec);
+  });
+  if (!taken) return std::unexpected(std::string(loop_gone_error));
+  return {};
+}
+
+std::shared_ptr<WindowRecord> AppCore::find(std::string_view label) const {
+  std::lock_guard lock(windows_mutex);
+  auto it = windows.find(label);
+  return it == windows.end() ? nullptr : it->second;
+}
+
+void AppCore::window_destroyed(WindowRecord& record) {
+  record.alive = false;
+  record.window = nullptr;
+  record.webview = nullptr;
+  record.channels.clear();
+  auto listeners = std::move(record.listeners);
+  record.listeners.clear();
+  bool last = false;
+  {
+    std::lock_guard lock(windows_mutex);
+    auto it = windows.find(record.label);
+    if (it != windows.end() && it->second.get() == &record) windows.erase(it);
+    last = windows.empty();
+  }
+  WindowEvent event{WindowEvent::Kind::destroyed};
+  for (auto& l : listeners) {
+    try {
+      l(event);
+    } catch (...) {
+      std::fputs("window shell: a window-event listener threw\n", stderr);
+    }
+  }
+  // Closing the last window ends the application, unless it is already ending with a code.
+  if (last && !exit_requested) quit(0);
+}
+
+void AppCore::quit(int code) {
+  if (exit_requested.exchange(true)) return;
+  exit_code = code;
+  if (loop) g_main_loop_quit(loop);
+}
+
+void AppCore::drain() {
+  // Bounded: a task may post further tasks, which the closed loop refuses.
+  for (int i = 0; i < 100000 && pending > 0; ++i) g_main_context_iteration(nullptr, FALSE);
+}
+
+}  // namespace orvak::shell::detail

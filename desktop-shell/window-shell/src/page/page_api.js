@@ -1,0 +1,105 @@
+// The window shell's page-side API, in the page's own world: window.__ORVAK_SHELL__.
+// Calls cross to the relay's world as events whose detail is JSON text (objects do not cross
+// worlds, text does).
+(() => {
+  'use strict';
+  if (window.__ORVAK_SHELL__) return;
+  const CALL = '__orvak_shell_call';
+  const REPLY = '__orvak_shell_reply';
+  const EVENT = '__orvak_shell_event';
+  const pending = new Map();
+  const listeners = new Map();
+  let nextCall = 1;
+  let nextListener = 1;
+
+  window.addEventListener(REPLY, (event) => {
+    let reply;
+    try {
+      reply = JSON.parse(event.detail);
+    } catch (_) {
+      return;
+    }
+    const waiting = pending.get(reply.id);
+    if (!waiting) return;
+    pending.delete(reply.id);
+    if ('err' in reply) {
+      waiting.reject(reply.err);
+    } else {
+      waiting.resolve(reply.ok);
+    }
+  });
+
+  window.addEventListener(EVENT, (event) => {
+    let message;
+    try {
+      message = JSON.parse(event.detail);
+    } catch (_) {
+      return;
+    }
+    for (const [id, listener] of listeners) {
+      if (listener.event !== message.event) continue;
+      try {
+        listener.handler({event: message.event, id, payload: message.payload});
+      } catch (e) {
+        setTimeout(() => {
+          throw e;
+        });
+      }
+    }
+  });
+
+  const base64 = (view) => {
+    const bytes = new Uint8Array(view.buffer || view, view.byteOffset || 0, view.byteLength);
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(binary);
+  };
+
+  function invoke(cmd, args) {
+    return new Promise((resolve, reject) => {
+      const id = nextCall++;
+      let detail;
+      try {
+        const call = {id, cmd: String(cmd)};
+        if (args instanceof ArrayBuffer || ArrayBuffer.isView(args)) {
+          call.bytes = base64(args);
+        } else {
+          call.args = args === undefined ? {} : args;
+        }
+        detail = JSON.stringify(call);
+      } catch (e) {
+        reject('invalid args for command ' + String(cmd) + ': ' + String(e));
+        return;
+      }
+      pending.set(id, {resolve, reject});
+      window.dispatchEvent(new CustomEvent(CALL, {detail}));
+    });
+  }
+
+  const text = (payload) => JSON.stringify(payload === undefined ? null : payload);
+
+  async function listen(event, handler) {
+    const id = nextListener++;
+    listeners.set(id, {event, handler});
+    try {
+      await invoke('plugin:event|listen', {event, handler: id});
+    } catch (e) {
+      listeners.delete(id);
+      throw e;
+    }
+    return () => unlisten(event, id);
+  }
+
+  function unlisten(event, id) {
+    listeners.delete(id);
+    return invoke('plugin:event|unlisten', {event, eventId: id});
+  }
+
+  const emit = (event, payload) => invoke('plugin:event|emit', {event, payload: text(payload)});
+  const emitTo = (target, event, payload) =>
+      invoke('plugin:event|emit_to', {target, event, payload: text(payload)});
+
+  window.__ORVAK_SHELL__ = {core: {invoke}, event: {listen, unlisten, emit, emitTo}};
+})();

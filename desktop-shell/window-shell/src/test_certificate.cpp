@@ -1,0 +1,77 @@
+// Test builds trust one extra certificate for the test hosts; release builds carry no such path.
+#include "app_core.hpp"
+#include "orvak/build_settings.hpp"
+
+#ifdef ORVAK_HAS_TEST_TRUSTED_CERT
+#include <cstdio>
+#include <string>
+
+#include "gobject.hpp"
+#endif
+
+namespace orvak::shell::detail {
+
+#ifdef ORVAK_HAS_TEST_TRUSTED_CERT
+
+namespace {
+
+struct Trust {
+  GTlsCertificate* authority = nullptr;
+  std::vector<std::string> hosts;
+};
+
+// The authority's own certificate is allowed directly; a server certificate that it issued is
+// allowed for its host the first time a page load meets it, and the load is retried.
+gboolean on_tls_error(WebKitWebView* view, const char* failing_uri, GTlsCertificate* certificate,
+                      GTlsCertificateFlags, gpointer data) {
+  auto* trust = static_cast<Trust*>(data);
+  GUri* uri = g_uri_parse(failing_uri, G_URI_FLAGS_NONE, nullptr);
+  if (!uri) return FALSE;
+  std::string host = g_uri_get_host(uri) ? g_uri_get_host(uri) : "";
+  g_uri_unref(uri);
+  bool listed = false;
+  for (const auto& h : trust->hosts) listed = listed || h == host;
+  if (!listed) return FALSE;
+  GSocketConnectable* identity = g_network_address_new(host.c_str(), 443);
+  GTlsCertificateFlags flags = g_tls_certificate_verify(certificate, identity, trust->authority);
+  g_object_unref(identity);
+  if (flags != 0) return FALSE;
+  webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(view), certificate,
+                                                    host.c_str());
+  webkit_web_view_load_uri(view, failing_uri);
+  return TRUE;
+}
+
+}  // namespace
+
+void apply_test_certificate(WebKitWebContext* context, const Context& app_context) {
+  if (app_context.test_certificate_hosts.empty()) return;
+  std::string path(settings::test_trusted_cert);
+  GErrorPtr error;
+  GTlsCertificate* cert = g_tls_certificate_new_from_file(path.c_str(), error.out());
+  if (!cert) {
+    std::fprintf(stderr, "window shell: the test certificate %s cannot be read: %s\n", path.c_str(),
+                 error.message());
+    return;
+  }
+  auto* trust =
+      new Trust{cert, app_context.test_certificate_hosts};  // lives as long as the process
+  for (const auto& host : trust->hosts)
+    webkit_web_context_allow_tls_certificate_for_host(context, cert, host.c_str());
+  g_object_set_data(G_OBJECT(context), "shell-test-trust", trust);
+}
+
+void watch_test_certificate(WebKitWebView* view) {
+  auto* trust = static_cast<Trust*>(
+      g_object_get_data(G_OBJECT(webkit_web_view_get_context(view)), "shell-test-trust"));
+  if (trust) g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(on_tls_error), trust);
+}
+
+#else
+
+void apply_test_certificate(WebKitWebContext*, const Context&) {}
+void watch_test_certificate(WebKitWebView*) {}
+
+#endif
+
+}  // namespace orvak::shell::detail

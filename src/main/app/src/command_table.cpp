@@ -1,0 +1,28 @@
+// The commands the dispatcher answers. Adding a command is one row here (name, route, body) and
+// its body's header in the includes; the name is matched exactly, by length and then byte for
+// byte. Names must be unique (checked when this file compiles).
+#include "orvak/app/dispatcher.hpp"
+#include "orvak/app/gate_commands.hpp"
+
+namespace orvak::app {
+
+namespace {
+
+constexpr CommandRow rows[] = {
+    // speech and window commands
+    // gate and app-ready
+    {"orvak_gate_open", Route::inline_body, &gate_command},
+    {"orvak_gate_show", Route::inline_body, &gate_command},
+    {"orvak_app_ready", Route::inline_body, &app_ready_command},
+    // update commands
+    // sign-in commands
+};
+static_assert(names_are_unique(std::span<const CommandRow>(rows)));
+
+}  // namespace
+
+std::span<const CommandRow> command_table() {
+  return rows;
+}
+
+}  // namespace orvak::app

@@ -1,0 +1,18 @@
+// The own-page check: only the dictionary panel in the main window counts as the application's
+// own page, judged by the address its webview shows at the moment of the call.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace orvak::app {
+
+inline constexpr std::string_view main_window_label = "main";
+
+// True when `window_label` is "main" and `current_address` (nothing when the webview could not
+// give one) is an https address on the host of `panel_start_address`. Port, credentials, path,
+// query and fragment are not compared.
+bool is_own_page(std::string_view window_label, std::optional<std::string_view> current_address,
+                 std::string_view panel_start_address);
+
+}  // namespace orvak::app

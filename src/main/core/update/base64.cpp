@@ -1,0 +1,56 @@
+#include "update/base64.hpp"
+
+#include <array>
+
+namespace orvak::app {
+
+namespace {
+
+constexpr std::int8_t invalid = -1;
+constexpr std::int8_t skip = -2;
+constexpr std::int8_t end = -3;
+
+constexpr std::array<std::int8_t, 256> make_values() {
+  std::array<std::int8_t, 256> values{};
+  values.fill(invalid);
+  constexpr std::string_view alphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (std::size_t i = 0; i < alphabet.size(); ++i) {
+    values[static_cast<unsigned char>(alphabet[i])] = static_cast<std::int8_t>(i);
+  }
+  for (char c : {'\t', '\n', '\r', ' '}) values[static_cast<unsigned char>(c)] = skip;
+  values['='] = end;
+  return values;
+}
+
+constexpr std::array<std::int8_t, 256> values = make_values();
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(text.size() / 4 * 3 + 3);
+  std::uint32_t pending = 0;  // only the lowest `bits` bits are meaningful
+  int bits = 0;
+  for (const char c : text) {
+    const std::int8_t value = values[static_cast<unsigned char>(c)];
+    if (value >= 0) {
+      pending = (pending << 6) | static_cast<std::uint32_t>(value);
+      bits += 6;
+      if (bits >= 8) {
+        bits -= 8;
+        bytes.push_back(static_cast<std::uint8_t>(pending >> bits));
+        pending &= (1u << bits) - 1;
+      }
+    } else if (value == skip) {
+      continue;
+    } else if (value == end) {
+      break;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return bytes;
+}
+
+}  // namespace orvak::app

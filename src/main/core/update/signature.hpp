@@ -1,0 +1,24 @@
+// The authenticity check of an update package: a minisign signature made with the publisher's
+// key, whose public key is fixed when the program is built.
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string_view>
+
+namespace orvak::app {
+
+inline constexpr std::string_view signing_key_not_configured_error =
+    "update signing key not configured";
+inline constexpr std::string_view signature_missing_error = "update signature missing";
+inline constexpr std::string_view signature_invalid_error = "update signature invalid";
+
+// Checks that `signature` (the text of a .minisig file) signs the whole content of the open file
+// `package_fd` with the key `public_key` (the base64 line of a minisign public key). Both the
+// prehashed form ("ED": Ed25519 over the BLAKE2b-512 hash of the file) and the legacy form
+// ("Ed": Ed25519 over the file itself) pass, and only when the key ids match and the trusted
+// comment's global signature holds too. Answers one of the three error texts above.
+std::expected<void, std::string_view> verify_package_signature(
+    int package_fd, std::optional<std::string_view> signature, std::string_view public_key);
+
+}  // namespace orvak::app

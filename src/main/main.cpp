@@ -1,0 +1,64 @@
+// orvak-dictionary: the dictionary panel of the Orvak platform in a desktop window.
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "orvak/app/app_context.hpp"
+#include "orvak/app/dispatcher.hpp"
+#include "orvak/app/locale.hpp"
+#include "orvak/app/setup.hpp"
+#include "orvak/app/start_address.hpp"
+#include "orvak/app/startup.hpp"
+#include "orvak/build_settings.hpp"
+#include "orvak/shell/app.hpp"
+
+namespace {
+
+[[noreturn]] void stop(int status) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(status);
+}
+
+// The command-line sign-in modes: the switches are recognised here, the modes themselves come
+// with the shared sign-in.
+void run_signin_cli_mode(const std::vector<std::string_view>& arguments) {
+  const auto mode = orvak::app::find_signin_mode(arguments);
+  if (!mode) return;
+  const std::string_view name = *mode == orvak::app::SigninMode::state
+                                    ? orvak::app::signin_state_switch
+                                    : orvak::app::signout_switch;
+  std::fprintf(stderr, "%.*s: this sign-in mode is not available in this build\n",
+               static_cast<int>(name.size()), name.data());
+  stop(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace app = orvak::app;
+  const std::vector<std::string_view> arguments(argv, argv + argc);
+  run_signin_cli_mode(arguments);
+
+  const std::optional<std::string_view> first_argument =
+      arguments.size() > 1 ? std::optional(arguments[1]) : std::nullopt;
+  app::apply_webkit_defaults();
+  std::string start_address =
+      app::choose_start_address(first_argument, orvak::settings::panel_start_address);
+  std::string title = app::window_title_for_locale();
+
+  orvak::shell::Builder builder;
+  builder.setup(app::make_app_setup(std::move(title), std::move(start_address)))
+      .invoke_handler(&app::invoke_handler);
+
+  auto context = app::generate_context_on_thread(orvak::config::EmbeddedAssets::from_build());
+  const auto exit_code = builder.run(app::to_shell_context(std::move(context)));
+  if (!exit_code) {
+    std::fprintf(stderr, "error while running orvak desktop shell: %s\n",
+                 exit_code.error().c_str());
+    stop(EXIT_FAILURE);
+  }
+  stop(*exit_code);
+}
