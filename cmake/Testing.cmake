@@ -1,6 +1,3 @@
-# CTest needs this in the top directory of the build for any test to be registered.
-enable_testing()
-
 # orvak_add_test(NAME <name> LABEL <unit|integration|e2e> COMMAND <cmd...> [TIMEOUT <s>] [ENVIRONMENT <k=v>...])
 # Every test is its own CTest entry with a label (the layer) and a timeout.
 function(orvak_add_test)

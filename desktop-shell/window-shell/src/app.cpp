@@ -8,10 +8,6 @@ namespace orvak::shell {
 
 using detail::AppCore;
 
-bool App::on_main_thread() {
-  return detail::main_thread_id.load() == std::this_thread::get_id();
-}
-
 const Context& App::context() const {
   return core_->context;
 }

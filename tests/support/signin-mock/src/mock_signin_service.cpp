@@ -81,6 +81,10 @@ MockSigninService::MockSigninService(MockOptions options) : impl_(std::make_uniq
   if (impl_->port <= 0) return;
   // The socket listens already; clients may connect before the loop below accepts.
   impl_->thread = std::thread([impl] { impl->server->listen_after_bind(); });
+  // stop() is lost on a server whose loop has not begun, so the loop must be running first.
+  for (int i = 0; i < 5000 && !impl_->server->is_running(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 MockSigninService::~MockSigninService() {

@@ -1,0 +1,39 @@
+#include "caller.hpp"
+
+#include <gtest/gtest.h>
+
+namespace orvak::shell::detail {
+namespace {
+
+using Kind = CallerContext::Kind;
+
+TEST(CallerContext, FromTheFramesAddress) {
+  struct Case {
+    const char* url;
+    Kind kind;
+  } cases[] = {
+      {"orvak://localhost/index.html", Kind::local},
+      {"orvak://localhost/", Kind::local},
+      {"ORVAK://localhost/index.html", Kind::local},
+      {"orvak://elsewhere/index.html", Kind::unknown},
+      {"orvak:index.html", Kind::unknown},
+      {"https://app.example.test/app?x=1#f", Kind::remote},
+      {"http://app.example.test/", Kind::remote},
+      {"HTTPS://APP.example.test/", Kind::remote},
+      {"about:blank", Kind::unknown},
+      {"data:text/html,hi", Kind::unknown},
+      {"file:///etc/passwd", Kind::unknown},
+      {"blob:https://app.example.test/1234", Kind::unknown},
+      {"", Kind::unknown},
+      {"not a url", Kind::unknown},
+  };
+  for (const auto& c : cases) {
+    auto caller = caller_context(c.url);
+    EXPECT_EQ(caller.kind, c.kind) << c.url;
+    EXPECT_EQ(caller.url.has_value(), c.kind == Kind::remote) << c.url;
+  }
+  EXPECT_EQ(caller_context("HTTPS://APP.example.test/p").url->href(), "https://app.example.test/p");
+}
+
+}  // namespace
+}  // namespace orvak::shell::detail

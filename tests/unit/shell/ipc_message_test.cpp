@@ -1,0 +1,72 @@
+#include "ipc_message.hpp"
+
+#include <gtest/gtest.h>
+
+namespace orvak::shell::detail {
+namespace {
+
+TEST(IpcMessage, ReadsNameArgumentsAndAddress) {
+  auto m = parse_ipc_message(R"({"cmd":"tts_speak","args":{"text":"x"},"url":"https://a.test/p"})");
+  ASSERT_TRUE(m) << m.error();
+  EXPECT_EQ(m->cmd, "tts_speak");
+  EXPECT_EQ(m->url, "https://a.test/p");
+  ASSERT_TRUE(std::holds_alternative<nlohmann::json>(m->args));
+  EXPECT_EQ(std::get<nlohmann::json>(m->args), nlohmann::json({{"text", "x"}}));
+}
+
+TEST(IpcMessage, MissingOrNullArgumentsAreAnEmptyObject) {
+  for (const char* text : {R"({"cmd":"c","url":"u"})", R"({"cmd":"c","url":"u","args":null})"}) {
+    auto m = parse_ipc_message(text);
+    ASSERT_TRUE(m) << text;
+    EXPECT_EQ(std::get<nlohmann::json>(m->args), nlohmann::json::object()) << text;
+  }
+}
+
+TEST(IpcMessage, BytesPayloadIsDecoded) {
+  auto m = parse_ipc_message(R"({"cmd":"c","url":"u","bytes":"QUJD","args":{"a":1}})");
+  ASSERT_TRUE(m);
+  ASSERT_TRUE(std::holds_alternative<Bytes>(m->args));
+  EXPECT_EQ(std::get<Bytes>(m->args), (Bytes{'A', 'B', 'C'}));
+}
+
+TEST(IpcMessage, MalformedMessagesAreRefused) {
+  struct Case {
+    const char* name;
+    const char* text;
+  } cases[] = {
+      {"not json", "{"},
+      {"not an object", "[1,2]"},
+      {"no name", R"({"url":"u"})"},
+      {"name not text", R"({"cmd":5,"url":"u"})"},
+      {"no address", R"({"cmd":"c"})"},
+      {"address not text", R"({"cmd":"c","url":{}})"},
+      {"bytes not text", R"({"cmd":"c","url":"u","bytes":[1]})"},
+      {"bytes not base64", R"({"cmd":"c","url":"u","bytes":"Q!=="})"},
+      {"empty", ""},
+  };
+  for (const auto& c : cases) {
+    auto m = parse_ipc_message(c.text);
+    ASSERT_FALSE(m) << c.name;
+    EXPECT_TRUE(m.error().starts_with("malformed call")) << c.name << ": " << m.error();
+  }
+}
+
+TEST(Base64, DecodesStandardAlphabetWithPadding) {
+  struct Case {
+    const char* in;
+    std::string out;
+  } cases[] = {{"", ""}, {"QQ==", "A"}, {"QUI=", "AB"}, {"QUJD", "ABC"}, {"+/+/", "\xfb\xff\xbf"}};
+  for (const auto& c : cases) {
+    auto b = decode_base64(c.in);
+    ASSERT_TRUE(b) << c.in;
+    EXPECT_EQ(std::string(b->begin(), b->end()), c.out) << c.in;
+  }
+}
+
+TEST(Base64, RefusesWhatIsNotStandardBase64) {
+  for (const char* in : {"QQ", "Q===", "QQ=A", "-_-_", "QU JD", "=QQQ"})
+    EXPECT_FALSE(decode_base64(in)) << in;
+}
+
+}  // namespace
+}  // namespace orvak::shell::detail
