@@ -41,6 +41,9 @@ if [ -x "$build/src/main/orvak-dictionary" ]; then
   grep -qx "Version: 1.0.0" <<<"$info" || fail "deb version: $info"
   grep -qx "Maintainer: Orvak" <<<"$info" || fail "deb maintainer: $info"
   grep -q "Orvak desktop standalone — dictionary" <<<"$info" || fail "deb description: $info"
-  dpkg-deb -c "$deb" | grep -q "./usr/share/applications/$id.desktop" || fail "deb contents"
+  # Read the whole listing first: grep -q stopping early would kill dpkg-deb with SIGPIPE, and
+  # pipefail would count that as a failure.
+  contents=$(dpkg-deb -c "$deb")
+  grep -q "./usr/share/applications/$id.desktop" <<<"$contents" || fail "deb contents"
 fi
 echo "install layout ok"

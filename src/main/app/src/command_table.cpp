@@ -3,6 +3,7 @@
 // byte. Names must be unique (checked when this file compiles).
 #include "orvak/app/dispatcher.hpp"
 #include "orvak/app/gate_commands.hpp"
+#include "update/update_commands.hpp"
 
 namespace orvak::app {
 
@@ -15,6 +16,9 @@ constexpr CommandRow rows[] = {
     {"orvak_gate_show", Route::inline_body, &gate_command},
     {"orvak_app_ready", Route::inline_body, &app_ready_command},
     // update commands
+    {"orvak_update_begin", Route::inline_body, &update_begin_command},
+    {"orvak_update_chunk", Route::inline_body, &update_chunk_command},
+    {"orvak_update_install", Route::inline_body, &update_install_command},
     // sign-in commands
 };
 static_assert(names_are_unique(std::span<const CommandRow>(rows)));

@@ -1,9 +1,11 @@
+#include "update/download_slot.hpp"
+
 #include "orvak/app/setup_steps.hpp"
 
 namespace orvak::app {
 
-void register_download_slot(shell::App&) {
-  // The update commands register their DownloadSlot here: app.manage<DownloadSlot>();
+void register_download_slot(shell::App& app) {
+  app.manage<DownloadSlot>();
 }
 
 }  // namespace orvak::app
