@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "orvak/app/startup.hpp"
 #include "orvak/build_settings.hpp"
 #include "orvak/shell/app.hpp"
+#include "orvak/signin/cli_modes.hpp"
 
 namespace {
 
@@ -22,17 +24,11 @@ namespace {
   std::_Exit(status);
 }
 
-// The command-line sign-in modes: the switches are recognised here, the modes themselves come
-// with the shared sign-in.
-void run_signin_cli_mode(const std::vector<std::string_view>& arguments) {
-  const auto mode = orvak::app::find_signin_mode(arguments);
-  if (!mode) return;
-  const std::string_view name = *mode == orvak::app::SigninMode::state
-                                    ? orvak::app::signin_state_switch
-                                    : orvak::app::signout_switch;
-  std::fprintf(stderr, "%.*s: this sign-in mode is not available in this build\n",
-               static_cast<int>(name.size()), name.data());
-  stop(2);
+// The command-line sign-in modes act before anything of the window side starts, and end the
+// process when one of their switches is there.
+void run_signin_cli_mode(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv, argv + argc);
+  if (const auto code = orvak::signin::run_signin_cli_mode(arguments)) stop(*code);
 }
 
 }  // namespace
@@ -40,7 +36,7 @@ void run_signin_cli_mode(const std::vector<std::string_view>& arguments) {
 int main(int argc, char** argv) {
   namespace app = orvak::app;
   const std::vector<std::string_view> arguments(argv, argv + argc);
-  run_signin_cli_mode(arguments);
+  run_signin_cli_mode(argc, argv);
 
   const std::optional<std::string_view> first_argument =
       arguments.size() > 1 ? std::optional(arguments[1]) : std::nullopt;
