@@ -32,8 +32,7 @@ CommandAnswer as_answer(const std::expected<bool, std::string>& result) {
 using MakeJob = JobResult (*)(const std::filesystem::path&, std::string_view);
 
 CommandAnswer run_record_job(const shell::App& app, const shell::Window& window,
-                             std::string_view argument, const OwnPageCheck& own_page,
-                             MakeJob job) {
+                             std::string_view argument, const OwnPageCheck& own_page, MakeJob job) {
   if (!own_page(window)) return std::unexpected(std::string(not_own_page));
   if (!shared_signin_enabled()) return nlohmann::json(false);
   return as_answer(await_job(app, [dir = signin_dir(), argument = std::string(argument), job] {

@@ -24,7 +24,8 @@ Step store_record_from_ticket(SigninContext& context, std::string_view ticket) {
   const auto record = shared_record_new(grant->user_id, grant->refresh_token.view());
   if (!record) return std::unexpected(SigninError::no_vault);
   const SecretString text = shared_record_to_json(*record);
-  if (!vault_store_record(context.vault, text.view())) return std::unexpected(SigninError::no_vault);
+  if (!vault_store_record(context.vault, text.view()))
+    return std::unexpected(SigninError::no_vault);
   return {};
 }
 

@@ -38,8 +38,7 @@ TEST_F(HandoffTest, OutcomesAndWhatTheyLeaveStored) {
   const MockReply good_refresh = refresh_reply("access-new", new_refresh);
   const MockReply good_ticket = ticket_reply("ticket-0123456789");
   const Case cases[] = {
-      {"no record", [] {}, good_refresh, good_ticket, StartOutcome::no_record,
-       Left::nothing},
+      {"no record", [] {}, good_refresh, good_ticket, StartOutcome::no_record, Left::nothing},
       {"refresh 401 removes the record", with_record, json_reply("{}", 401), good_ticket,
        StartOutcome::refused, Left::nothing},
       {"refresh 500 keeps it", with_record, json_reply("{}", 500), good_ticket,
@@ -124,7 +123,8 @@ TEST_F(HandoffTest, SuccessRefreshesStoresAndAnswersTheHandOffAddress) {
   const std::string log = testing::internal::GetCapturedStderr();
 
   ASSERT_TRUE(result);
-  EXPECT_EQ(*result, server_.base_address() + "/api/sso/session?ticket=ticket%2F0123456789%2B2&next=" +
+  EXPECT_EQ(*result, server_.base_address() +
+                         "/api/sso/session?ticket=ticket%2F0123456789%2B2&next=" +
                          percent_encode_component("/app/dictionary?standalone=1&sv=1.0.0.15#top"));
   EXPECT_EQ(log, "[orvak-signin] start: shared session \u2192 ticket hand-off\n");
   EXPECT_EQ(last_seen_signout_stamp().load(), 1700000000000);

@@ -6,10 +6,9 @@
 
 #include <expected>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "orvak/shell/app.hpp"
 #include "orvak/shell/window.hpp"
