@@ -50,7 +50,13 @@ bool AppCore::post(Task task) {
   }
   ++pending;
   auto* p = new Posted{std::move(task), weak_from_this()};
-  g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, run_posted, p, free_posted);
+  // Always queued, also on the main thread (g_main_context_invoke_full would run it at once
+  // there, inside whatever signal is posting); attaching a source wakes the loop from any thread.
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(source, run_posted, p, free_posted);
+  g_source_attach(source, nullptr);
+  g_source_unref(source);
   return true;
 }
 

@@ -3,8 +3,11 @@
 // byte. Names must be unique (checked when this file compiles).
 #include "orvak/app/dispatcher.hpp"
 #include "orvak/app/gate_commands.hpp"
+#include "panel_windows/panel_window_commands.hpp"
 #include "signin/signin_commands.hpp"
+#include "speech/speech_commands.hpp"
 #include "update/update_commands.hpp"
+#include "window_ctl/window_ctl_command.hpp"
 
 namespace orvak::app {
 
@@ -12,6 +15,12 @@ namespace {
 
 constexpr CommandRow rows[] = {
     // speech and window commands
+    {"tts_stop", Route::inline_body, &tts_stop_command},
+    {"tts_speak", Route::inline_body, &tts_speak_command},
+    {"tts_available", Route::inline_body, &tts_available_command},
+    {"orvak_window_ctl", Route::async_task, &window_ctl_command},
+    {"orvak_open_window", Route::async_task, &open_window_command},
+    {"orvak_open_app_window", Route::inline_body, &open_app_window_command},
     // gate and app-ready
     {"orvak_gate_open", Route::inline_body, &gate_command},
     {"orvak_gate_show", Route::inline_body, &gate_command},
