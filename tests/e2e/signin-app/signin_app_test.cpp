@@ -133,6 +133,16 @@ TEST_F(SigninApp, ThePanelMintsAndTheStateCommandSeesIt) {
             std::string::npos);
 }
 
+TEST_F(SigninApp, TwoProgramsShareOneSignIn) {
+  start_server(service_routes);
+  auto watching = start_program({panel + "?who=b&do=wait_signed_in"});
+  ASSERT_TRUE(wait_report(report_where("kind", "loaded"))) << watching.describe();
+  auto minting = start_program({panel + "?who=a&do=mint"});
+  auto seen = wait_report(step("wait_signed_in"));
+  ASSERT_TRUE(seen) << watching.describe() << minting.describe() << server_->describe();
+  EXPECT_EQ(seen->at("report").at("ok"), Json::parse(R"({"signed_in":true})")) << seen->dump();
+}
+
 TEST_F(SigninApp, APageThatIsNotTheOwnPageGetsNoButMayForget) {
   start_server(service_routes);
   auto program = start_program({panel + "?do=go_tolo"});
