@@ -150,6 +150,7 @@ TEST_F(AppE2E, MainOpensMaximizedWithPersianTitleAndPageGlobals) {
     EXPECT_EQ(r.at("bootLang"), "undefined") << origin;
     EXPECT_EQ(r.at("shell"), "undefined") << origin;
     EXPECT_EQ(r.at("desktop"), "undefined") << origin;
+    EXPECT_EQ(r.at("handler"), "undefined") << origin;
     if (origin == "https://evil.example") {
       EXPECT_EQ(r.at("top"), "blocked");
       EXPECT_EQ(r.at("event"), "blocked");
