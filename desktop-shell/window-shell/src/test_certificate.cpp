@@ -3,7 +3,9 @@
 #include "orvak/build_settings.hpp"
 
 #ifdef ORVAK_HAS_TEST_TRUSTED_CERT
+#include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "gobject.hpp"
@@ -18,10 +20,19 @@ namespace {
 struct Trust {
   GTlsCertificate* authority = nullptr;
   std::vector<std::string> hosts;
+  std::set<std::string> retried;
 };
 
-// The authority's own certificate is allowed directly; a server certificate that it issued is
-// allowed for its host the first time a page load meets it, and the load is retried.
+bool issued_for(const Trust& trust, GTlsCertificate* certificate, const std::string& host) {
+  GSocketConnectable* identity = g_network_address_new(host.c_str(), 443);
+  GTlsCertificateFlags flags = g_tls_certificate_verify(certificate, identity, trust.authority);
+  g_object_unref(identity);
+  return flags == 0;
+}
+
+// The authority's own certificate is allowed up front. A server certificate that it issued is
+// met first by a page load: it is then allowed for every listed host it is valid for (so inner
+// frames and requests to those hosts pass too) and the load is retried once.
 gboolean on_tls_error(WebKitWebView* view, const char* failing_uri, GTlsCertificate* certificate,
                       GTlsCertificateFlags, gpointer data) {
   auto* trust = static_cast<Trust*>(data);
@@ -29,15 +40,14 @@ gboolean on_tls_error(WebKitWebView* view, const char* failing_uri, GTlsCertific
   if (!uri) return FALSE;
   std::string host = g_uri_get_host(uri) ? g_uri_get_host(uri) : "";
   g_uri_unref(uri);
-  bool listed = false;
-  for (const auto& h : trust->hosts) listed = listed || h == host;
-  if (!listed) return FALSE;
-  GSocketConnectable* identity = g_network_address_new(host.c_str(), 443);
-  GTlsCertificateFlags flags = g_tls_certificate_verify(certificate, identity, trust->authority);
-  g_object_unref(identity);
-  if (flags != 0) return FALSE;
-  webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(view), certificate,
-                                                    host.c_str());
+  bool listed = std::find(trust->hosts.begin(), trust->hosts.end(), host) != trust->hosts.end();
+  if (!listed || trust->retried.contains(host) || !issued_for(*trust, certificate, host))
+    return FALSE;
+  WebKitWebContext* context = webkit_web_view_get_context(view);
+  for (const auto& h : trust->hosts)
+    if (issued_for(*trust, certificate, h))
+      webkit_web_context_allow_tls_certificate_for_host(context, certificate, h.c_str());
+  trust->retried.insert(host);
   webkit_web_view_load_uri(view, failing_uri);
   return TRUE;
 }
@@ -55,7 +65,7 @@ void apply_test_certificate(WebKitWebContext* context, const Context& app_contex
     return;
   }
   auto* trust =
-      new Trust{cert, app_context.test_certificate_hosts};  // lives as long as the process
+      new Trust{cert, app_context.test_certificate_hosts, {}};  // lives as long as the process
   for (const auto& host : trust->hosts)
     webkit_web_context_allow_tls_certificate_for_host(context, cert, host.c_str());
   g_object_set_data(G_OBJECT(context), "shell-test-trust", trust);

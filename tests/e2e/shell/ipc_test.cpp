@@ -45,7 +45,7 @@ Context ipc_context() {
       {"emit_native", "main"},
       {"report", "main"},
       {"frame_probe", "*"},
-      {"plugin:window|title", "main"},
+      {"plugin:menu|new", "main"},
       {"plugin:event|listen", "main"},
       {"plugin:event|unlisten", "main"},
       {"plugin:event|emit", "main"},
@@ -180,7 +180,7 @@ TEST(ShellIpc, PagesCallCommandsAndHearEventsThroughTheirTopFrameOnly) {
       r["notProvided"],
       json(
           {{"err",
-            "Command plugin:window|title is allowed, but this window shell does not provide it"}}));
+            "Command plugin:menu|new is allowed, but this window shell does not provide it"}}));
   EXPECT_EQ(r["builtinRefused"], json({{"err", "Command plugin:window|close not allowed by ACL"}}));
   EXPECT_EQ(r["badPayload"], json({{"err", "event payload is not JSON"}}));
   // The native payload keeps its key order; the page's own emit reaches it too; after unlisten

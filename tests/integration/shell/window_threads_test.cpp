@@ -2,6 +2,7 @@
 // loop) is gone. Nothing is asserted inside the loop: the threads record, the test checks after
 // run() has returned.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <atomic>
 #include <chrono>
@@ -198,6 +199,79 @@ TEST(WindowThreads, WindowOperationsReachTheWindowManager) {
   ASSERT_TRUE(code) << code.error();
   EXPECT_EQ(*code, 0);
   for (const auto& f : log.failures) ADD_FAILURE() << f;
+}
+
+RgbaImage icon_of(std::uint32_t size, std::uint8_t red) {
+  RgbaImage image{size, size, {}};
+  for (std::uint32_t i = 0; i < size * size; ++i)
+    image.pixels.insert(image.pixels.end(), {red, 0, 0, 255});
+  return image;
+}
+
+// Icon sizes and first red values of each window, read on the main thread.
+struct IconSeen {
+  int width = 0;
+  int red = -1;
+};
+
+IconSeen icon_seen(WebKitWebView* view) {
+  GdkPixbuf* icon = gtk_window_get_icon(GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(view))));
+  if (!icon) return {};
+  return {gdk_pixbuf_get_width(icon), gdk_pixbuf_get_pixels(icon)[0]};
+}
+
+TEST(WindowThreads, WindowEventsAndTheDefaultIcon) {
+  Log log;
+  std::mutex mutex;
+  std::vector<std::string> events;
+  IconSeen plain, own;
+  Context context = test_context();
+  context.default_window_icon = icon_of(32, 200);
+  Builder builder;
+  builder.setup([&](App& app) -> std::expected<void, std::string> {
+    watchdog(app);
+    auto main = app.create_window(window_options("main"));
+    auto o = window_options("own-icon");
+    o.icon = icon_of(16, 7);
+    auto second = app.create_window(o);
+    if (!main || !second) return std::unexpected(std::string("no window"));
+    (void)main->run_on_webview([&](WebKitWebView* v) { plain = icon_seen(v); });
+    (void)second->run_on_webview([&](WebKitWebView* v) { own = icon_seen(v); });
+    (void)second->on_event([&](const WindowEvent& e) {
+      std::lock_guard lock(mutex);
+      if (e.kind == WindowEvent::Kind::focus_changed)
+        events.push_back(e.focused ? "focused" : "unfocused");
+      else
+        events.push_back(e.kind == WindowEvent::Kind::close_requested ? "close requested"
+                                                                      : "destroyed");
+    });
+    app.spawn([app, &log, &mutex, &events] {
+      auto first = *app.window("main");
+      auto other = *app.window("own-icon");
+      auto has = [&](const char* what) {
+        std::lock_guard lock(mutex);
+        return std::find(events.begin(), events.end(), what) != events.end();
+      };
+      log.expect_taken(other.focus(), "focus");
+      if (!eventually([&] { return has("focused"); })) log.fail("no focus event");
+      log.expect_taken(first.focus(), "focus main");
+      if (!eventually([&] { return has("unfocused"); })) log.fail("no focus-lost event");
+      log.expect_taken(other.close(), "close");
+      if (!eventually([&] { return has("destroyed"); })) log.fail("no destroyed event");
+      (void)app.exit(0);
+    });
+    return {};
+  });
+  auto code = builder.run(std::move(context));
+  ASSERT_TRUE(code) << code.error();
+  for (const auto& f : log.failures) ADD_FAILURE() << f;
+  EXPECT_EQ(plain.width, 32);
+  EXPECT_EQ(plain.red, 200);
+  EXPECT_EQ(own.width, 16);
+  EXPECT_EQ(own.red, 7);
+  ASSERT_GE(events.size(), 4u);
+  EXPECT_EQ(events[events.size() - 2], "close requested");
+  EXPECT_EQ(events.back(), "destroyed");
 }
 
 TEST(WindowThreads, ExitFromAPoolThreadEndsRunWithItsCode) {

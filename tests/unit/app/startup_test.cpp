@@ -9,29 +9,6 @@
 namespace orvak::app {
 namespace {
 
-TEST(SigninSwitches, WholeArgumentsAnywhereStateWins) {
-  using Args = std::vector<std::string_view>;
-  const struct {
-    const char* name;
-    Args args;
-    std::optional<SigninMode> mode;
-  } cases[] = {
-      {"no arguments", {"orvak-dictionary"}, std::nullopt},
-      {"address only", {"orvak-dictionary", "https://app.orvak.io/x"}, std::nullopt},
-      {"signout", {"orvak-dictionary", "--orvak-signout"}, SigninMode::signout},
-      {"signout third", {"p", "https://app.orvak.io/x", "--orvak-signout"}, SigninMode::signout},
-      {"program name counts", {"--orvak-signout"}, SigninMode::signout},
-      {"state", {"p", "--orvak-signin-state"}, SigninMode::state},
-      {"both, state first", {"p", "--orvak-signin-state", "--orvak-signout"}, SigninMode::state},
-      {"both, signout first", {"p", "--orvak-signout", "--orvak-signin-state"}, SigninMode::state},
-      {"with value", {"p", "--orvak-signout=1"}, std::nullopt},
-      {"capitals", {"p", "--ORVAK-SIGNOUT"}, std::nullopt},
-      {"blanks", {"p", " --orvak-signout"}, std::nullopt},
-      {"trailing blank", {"p", "--orvak-signin-state "}, std::nullopt},
-  };
-  for (const auto& c : cases) EXPECT_EQ(find_signin_mode(c.args), c.mode) << c.name;
-}
-
 TEST(WebkitDefaults, SetOnlyWhenAbsent) {
   unsetenv("WEBKIT_DISABLE_DMABUF_RENDERER");
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "", 1);

@@ -39,16 +39,18 @@ TEST(Runtime, AJobDroppedByAStoppedPoolDidNotDeliver) {
 
 TEST(Runtime, QueuedJobsAreDroppedWhenThePoolStops) {
   Pool pool("test", 1);
-  std::latch started(1), release(1);
-  pool.submit([&] {
-    started.count_down();
-    release.wait();
+  // Shared: the busy job may still be leaving release.wait() when the test ends.
+  auto started = std::make_shared<std::latch>(1);
+  auto release = std::make_shared<std::latch>(1);
+  pool.submit([started, release] {
+    started->count_down();
+    release->wait();
   });
-  started.wait();
+  started->wait();
   auto [task, future] = package_job([] { return 1; });
   pool.submit(std::move(task));
   pool.stop();
-  release.count_down();
+  release->count_down();
   auto v = future.wait();
   ASSERT_FALSE(v);
   EXPECT_EQ(v.error(), did_not_deliver_error);

@@ -44,6 +44,16 @@ TEST(ReadJsonReply, StatusAndBody) {
   }
 }
 
+TEST(ReadJsonReply, ValueAsTheLibraryParsesIt) {
+  for (const std::string body :
+       {R"({"a":[1,{"b":"x\u00e9"}],"c":null,"d":-2,"e":1.5,"f":true})", R"([[],{},[[1]],"s"])",
+        R"("text")", "18446744073709551615", R"({"k":1,"k":2})"}) {
+    const auto reply = read_json_reply(HttpResponse{200, SecretString(body), true});
+    ASSERT_TRUE(reply) << body;
+    EXPECT_EQ(reply->value(), nlohmann::json::parse(body)) << body;
+  }
+}
+
 TEST(SigninErrors, TextsAndNetMapping) {
   EXPECT_EQ(signin_error_text(signin_error_from(NetError::refused)), "refused");
   EXPECT_EQ(signin_error_text(signin_error_from(NetError::unavailable)), "unavailable");

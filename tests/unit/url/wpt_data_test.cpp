@@ -16,30 +16,34 @@ namespace {
 
 using nlohmann::json;
 
-// Cases whose expected result the parser cannot give because libidn2 implements IDNA2008's
-// validity rules rather than UTS 46's: it refuses symbols that UTS 46 allows (emoji and other
-// NV8 code points) and "--" in the third and fourth positions of a Unicode label, and limits
-// labels to 63 bytes. Keyed by input; a listed case that starts to match fails the test too, so
-// the table never hides a fixed case.
+// Cases whose expected result the parser cannot give because of libidn2. Two kinds:
+// - libidn2 applies IDNA2008's validity rules, not UTS 46's: it refuses symbols that UTS 46
+//   allows (emoji and other NV8 code points) and "--" in the third and fourth positions or a
+//   hyphen at either end of a Unicode label. The parser refuses such a host (fails closed) where
+//   the webview, whose ICU accepts it, would navigate.
+// - libidn2 has Unicode 15.0 tables, as does ICU 72, the webview's IDNA on Debian 12; the data
+//   expects later tables. Here the parser gives the same answer as the webview.
+// Keyed by input (toascii.json: by host). A listed case that starts to match fails the test too,
+// so the table never hides a fixed case.
 const std::map<std::string, std::string>& idna_divergences() {
   static const std::map<std::string, std::string> table = {
-      // urltestdata.json (by input)
-      {"ftp://%e2%98%83", "U+2603 (snowman) is valid in UTS 46, DISALLOWED in IDNA2008"},
-      {"https://%e2%98%83", "U+2603 (snowman) is valid in UTS 46, DISALLOWED in IDNA2008"},
-      // toascii.json (by host)
-      {"a†--", "libidn2 always checks hyphens (\"--\" in positions 3 and 4)"},
-      {"-†", "libidn2 always checks hyphens (a leading \"-\")"},
+      // urltestdata.json
+      {"ftp://%e2%98%83", "IDNA2008: U+2603 (snowman) is DISALLOWED"},
+      {"https://%e2%98%83", "IDNA2008: U+2603 (snowman) is DISALLOWED"},
+      // toascii.json
+      {"a†--", "IDNA2008: \"--\" in positions 3 and 4 (and U+2020 is DISALLOWED)"},
+      {"-†", "IDNA2008: a label may not begin with \"-\" (and U+2020 is DISALLOWED)"},
       {"x01234567890123456789012345678901234567890123456789012345678901†",
-       "U+2020 (dagger) is valid in UTS 46, DISALLOWED in IDNA2008"},
-      {"www.lookout‧net", "U+2027 is valid in UTS 46, DISALLOWED in IDNA2008"},
-      {"look\xE1\xA0\x8Eout.net", "U+180E is ignored by UTS 46, DISALLOWED by libidn2"},
-      {"look\xE2\x81\xABout.net", "U+206B is ignored by UTS 46, DISALLOWED by libidn2"},
-      {"♥.net", "U+2665 (heart) is valid in UTS 46, DISALLOWED in IDNA2008"},
-      {"Ӏ.com", "U+04C0 maps to U+04CF in current UTS 46; libidn2's tables disallow it"},
-      {"\xF0\xAF\xA1\xA8.com", "U+2F868 maps to U+36FC in UTS 46, DISALLOWED by libidn2"},
-      {"Ↄ.com", "U+2183 maps to U+2184 in UTS 46, DISALLOWED by libidn2"},
-      {"ẞ.com", "U+1E9E maps to U+00DF in current UTS 46; libidn2's tables map it to \"ss\""},
-      {"ẞ.foo.com", "U+1E9E maps to U+00DF in current UTS 46; libidn2's tables map it to \"ss\""},
+       "IDNA2008: U+2020 (dagger) is DISALLOWED"},
+      {"www.lookout‧net", "IDNA2008: U+2027 is DISALLOWED"},
+      {"♥.net", "IDNA2008: U+2665 (heart) is DISALLOWED"},
+      {"look\xE1\xA0\x8Eout.net", "Unicode 15.0 tables: U+180E is DISALLOWED, later ignored"},
+      {"look\xE2\x81\xABout.net", "Unicode 15.0 tables: U+206B is DISALLOWED, later ignored"},
+      {"Ӏ.com", "Unicode 15.0 tables: U+04C0 is DISALLOWED, later mapped to U+04CF"},
+      {"\xF0\xAF\xA1\xA8.com", "Unicode 15.0 tables: U+2F868 is DISALLOWED, later mapped"},
+      {"Ↄ.com", "Unicode 15.0 tables: U+2183 is DISALLOWED, later mapped to U+2184"},
+      {"ẞ.com", "Unicode 15.0 tables: U+1E9E maps to \"ss\", later to U+00DF"},
+      {"ẞ.foo.com", "Unicode 15.0 tables: U+1E9E maps to \"ss\", later to U+00DF"},
   };
   return table;
 }

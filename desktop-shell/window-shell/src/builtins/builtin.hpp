@@ -25,7 +25,11 @@ struct Builtin {
 };
 
 // One function per group, each defined in its group's file.
+std::span<const Builtin> app_builtins();
 std::span<const Builtin> event_builtins();
+std::span<const Builtin> path_builtins();
+std::span<const Builtin> webview_builtins();
+std::span<const Builtin> window_builtins();
 
 // The built-in for `key`, or null when the shell does not provide it.
 const Builtin* find_builtin(std::string_view key);

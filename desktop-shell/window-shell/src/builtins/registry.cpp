@@ -10,7 +10,7 @@ namespace {
 // Every group's table; add a group by adding its function here.
 const std::vector<std::span<const Builtin>>& groups() {
   static const std::vector<std::span<const Builtin>> all = {
-      event_builtins(),
+      app_builtins(), event_builtins(), path_builtins(), webview_builtins(), window_builtins(),
   };
   return all;
 }

@@ -27,7 +27,18 @@ struct CannedReply {
 
 // The routes file: a JSON array (or {"routes": [...]}) of canned replies, read again whenever
 // the file is replaced, so a test can change the service's behaviour while the program runs.
-// Each route is {match fields..., reply fields...}; see in-sandbox's header comment for the list.
+// The first route whose match fields all hold (and that has answers left) answers; no route:
+// a test page, else 404. An unknown field is refused, so a typo cannot pass unnoticed.
+//   match:  "method", "host" (without port), "port", "scheme" ("https"|"http"), "path" (exact),
+//           "path_prefix", "query" {name: value}, "request_headers" {name: value},
+//           "json" {member: value} (members of the JSON body, compared exactly), "times" N (the
+//           route answers N requests, then the next route is tried)
+//   reply:  "status" (200), "headers" {name: value}, "body" (any JSON, sent as
+//           application/json) or "body_text" (sent as text/plain), "content_type",
+//           "delay_ms" (before the head), "body_delay_ms" (after the head, before the body)
+//   "comment": ignored
+// Strings of the reply may carry {{query.NAME}}, {{json.NAME}}, {{header.NAME}}, {{host}} and
+// {{path}}, filled in from the request, e.g. "Location": "https://app.orvak.test{{query.next}}".
 class RouteTable {
  public:
   // An empty path means no routes at all.

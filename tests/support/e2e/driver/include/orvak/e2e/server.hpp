@@ -19,8 +19,7 @@ using Match = std::function<bool(const Json&)>;
 struct ServerOptions {
   // Folders of test pages, <dir>/<host>/<path>; the first that has the file wins.
   std::vector<std::filesystem::path> pages{};
-  // Canned replies (see the routes format in tests/support/e2e/in-sandbox's sibling
-  // server/main.cpp and the report of the harness): a JSON array of routes.
+  // Canned replies: a JSON array of routes, in the format of tests/support/e2e/server/routes.hpp.
   Json routes = Json::array();
   std::vector<int> https_ports{443, 8443};
   std::vector<int> http_ports{80};

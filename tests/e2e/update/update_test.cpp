@@ -1,0 +1,124 @@
+// The update commands in the real program, in a real window: chunks, progress events, the
+// authenticity check, the installer start and the exit 900 ms later.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "orvak/e2e/paths.hpp"
+#include "orvak/e2e/process.hpp"
+#include "orvak/e2e/server.hpp"
+#include "orvak/e2e/standins.hpp"
+#include "orvak/e2e/wait.hpp"
+
+namespace orvak::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+double wall_ms() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// A small package with every byte value in it, signed with the test build's publisher key.
+std::expected<void, std::string> make_signed_package(const fs::path& folder) {
+  fs::create_directories(folder);
+  std::string bytes = "!<arch>\ndebian-binary   ";
+  for (int i = 0; i < 4500; ++i) bytes.push_back(static_cast<char>((i * 37 + i / 256) & 0xff));
+  std::ofstream(folder / "pkg.deb", std::ios::binary) << bytes;
+  auto sign =
+      Process::start({.argv = {"minisign", "-S", "-s", (cert_dir() / "minisign.key").string(), "-m",
+                               (folder / "pkg.deb").string(), "-x",
+                               (folder / "pkg.deb.minisig").string(), "-t", "orvak e2e package"},
+                      .log_dir = scratch_dir("minisign")});
+  if (!sign) return std::unexpected(sign.error());
+  if (sign->wait_exit(std::chrono::seconds(30)) != 0) return std::unexpected(sign->describe());
+  return {};
+}
+
+TEST(Update, SignedPackageDownloadsWithProgressInstallsAndExits) {
+  if (!in_sandbox()) GTEST_SKIP() << "run through tests/support/e2e/in-sandbox (ctest does)";
+  const auto program = program_from_env("ORVAK_PROGRAM");
+  ASSERT_TRUE(program) << "ORVAK_PROGRAM does not name the program";
+
+  const fs::path served = scratch_dir("update-pages");
+  const fs::path package_dir = served / "app.orvak.test" / "e2e" / "update";
+  const auto made = make_signed_package(package_dir);
+  ASSERT_TRUE(made) << made.error();
+  const std::string package = read_file(package_dir / "pkg.deb");
+
+  auto server = Server::start({.pages = {served, std::getenv("ORVAK_E2E_UPDATE_PAGES")}});
+  ASSERT_TRUE(server) << server.error();
+  StandIns stand_ins;
+  stand_ins.add({.name = "xdg-open"});
+  const fs::path tmpdir = scratch_dir("update-tmp");
+
+  auto app = Process::start(
+      {.argv = {program->string(), "https://app.orvak.test/e2e/update/index.html?chunk=1000"},
+       .env = {
+           {"PATH", stand_ins.path()}, {"TMPDIR", tmpdir.string()}, {"ORVAK_SHARED_SIGNIN", "0"}}});
+  ASSERT_TRUE(app) << app.error();
+  const auto context = [&] { return app->describe() + "\n" + server->describe(); };
+
+  const auto report = server->wait_for_report(
+      [](const Json& e) {
+        const auto kind = e["report"].value("kind", "");
+        return kind == "update" || kind == "update-failed";
+      },
+      std::chrono::seconds(60));
+  ASSERT_TRUE(report) << "the page did not report\n" << context();
+  const Json& r = report->at("report");
+  ASSERT_EQ(r.at("kind"), "update") << r.dump() << "\n" << context();
+
+  // Begin answers the file in the download folder, with the name cleaned of blank and brackets.
+  const fs::path downloaded = tmpdir / "orvak-update" / "OrvakUpdatetest.deb";
+  EXPECT_EQ(r.at("begin"), downloaded.string());
+
+  // One reply and one progress event per chunk, byte for byte in the published key order.
+  const std::uint64_t total = package.size();
+  std::vector<std::string> expected_payloads;
+  std::vector<std::uint64_t> expected_replies;
+  for (std::uint64_t received = 0; received < total;) {
+    received = std::min<std::uint64_t>(received + 1000, total);
+    const long percent = std::lround(static_cast<double>(received) / total * 100.0);
+    expected_replies.push_back(received);
+    expected_payloads.push_back("{\"received\":" + std::to_string(received) +
+                                ",\"total\":" + std::to_string(total) +
+                                ",\"percent\":" + std::to_string(percent) + "}");
+  }
+  EXPECT_EQ(r.at("replies").get<std::vector<std::uint64_t>>(), expected_replies);
+  EXPECT_EQ(r.at("payloads").get<std::vector<std::string>>(), expected_payloads);
+
+  // Without its signature the package is refused, and nothing was started for it.
+  EXPECT_EQ(r.at("unsigned"), Json({{"err", "update signature missing"}}));
+
+  // Signed: the opener got the package's path, and the file holds exactly the package.
+  EXPECT_EQ(r.at("installed"), downloaded.string());
+  EXPECT_EQ(read_file(downloaded), package);
+  const auto calls = stand_ins.call_entries("xdg-open");
+  ASSERT_EQ(calls.size(), 1u) << context();
+  EXPECT_EQ(calls[0].at("argv"), Json::array({downloaded.string()}));
+
+  // The program ends by itself, with code 0, about 900 ms after the install reply.
+  const auto code = app->wait_exit(std::chrono::seconds(20));
+  const double ended_at = wall_ms();
+  ASSERT_TRUE(code) << "the program did not exit after the install\n" << context();
+  EXPECT_EQ(*code, 0) << context();
+  const double after_reply = ended_at - r.at("installed_at").get<double>();
+  EXPECT_GE(after_reply, 850.0);
+  EXPECT_LT(after_reply, 10000.0);
+  EXPECT_GE(ended_at - calls[0].at("time_ms").get<double>(), 850.0);
+}
+
+}  // namespace
+}  // namespace orvak::e2e
