@@ -43,11 +43,13 @@ class PageSession : public ::testing::Test {
     bin_.add({.name = "spd-say"});
   }
 
-  // Starts the program on `start_address` with the shared sign-in off.
-  void start_program(const std::string& start_address) {
-    auto p = Process::start({.argv = {program_path_->string(), start_address},
-                             .env = {{"ORVAK_SHARED_SIGNIN", "0"}, {"PATH", bin_.path()}},
-                             .name = "orvak-dictionary"});
+  // Starts the program on `start_address` with the shared sign-in off; `path` replaces PATH (the
+  // stand-ins first, by default).
+  void start_program(const std::string& start_address, std::optional<std::string> path = {}) {
+    auto p =
+        Process::start({.argv = {program_path_->string(), start_address},
+                        .env = {{"ORVAK_SHARED_SIGNIN", "0"}, {"PATH", path.value_or(bin_.path())}},
+                        .name = "orvak-dictionary"});
     ASSERT_TRUE(p) << p.error();
     program_.emplace(std::move(*p));
   }

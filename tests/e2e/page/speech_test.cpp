@@ -137,14 +137,24 @@ TEST_F(Speech, AvailabilityIsProbedOncePerProcess) {
 TEST_F(Speech, SpeakRunThatCannotStartAnswersTheSystemError) {
   // `which` says yes, but no spd-say exists anywhere on PATH.
   std::filesystem::remove(bin_.dir() / "spd-say");
-  auto p = Process::start({.argv = {program_path_->string(), driver_address()},
-                           .env = {{"ORVAK_SHARED_SIGNIN", "0"}, {"PATH", bin_.path(false)}},
-                           .name = "orvak-dictionary"});
-  ASSERT_TRUE(p) << p.error();
-  program_.emplace(std::move(*p));
+  start_program(driver_address(), bin_.path(false));
   ASSERT_TRUE(wait_loaded("main")) << context();
   EXPECT_EQ(invoke("tts_speak", {{"text", "hello"}}),
             err("No such file or directory (os error 2)"));
+}
+
+TEST_F(Speech, RealSpeechDispatcher) {
+  const char* system_path = std::getenv("PATH");
+  if (std::system("which spd-say >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "spd-say is not installed (Debian's speech-dispatcher package)";
+  }
+  // The real programs: the speech dispatcher starts itself in the sandbox's session and speaks
+  // to whatever sound output there is (none here); the commands only start spd-say.
+  start_program(driver_address(), system_path ? system_path : "/usr/bin:/bin");
+  ASSERT_TRUE(wait_loaded("main")) << context();
+  EXPECT_EQ(invoke("tts_available", Json::object()), ok(true));
+  EXPECT_EQ(invoke("tts_speak", {{"text", "salam"}, {"lang", "fa-IR"}}), ok(nullptr));
+  EXPECT_EQ(invoke("tts_stop", Json::object()), ok(nullptr));
 }
 
 }  // namespace
