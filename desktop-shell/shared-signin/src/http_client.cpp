@@ -158,26 +158,80 @@ HttpClient build_signin_http_client(std::string base_address) {
   return HttpClient(std::move(base_address), signin_client_settings());
 }
 
+namespace {
+
+using HeaderList = std::unique_ptr<curl_slist, decltype(&free_header_list)>;
+
+// The request's header lines; nullopt when a value cannot stand in a header (a line break or
+// another control character), so such a value never reaches the wire.
+std::optional<HeaderList> make_header_list(const std::vector<HttpHeader>& headers) {
+  HeaderList list(curl_slist_append(nullptr, "Content-Type: application/json"), free_header_list);
+  // No "Expect: 100-continue" round trip for the larger bodies.
+  auto add = [&list](const char* line) {
+    curl_slist* grown = list ? curl_slist_append(list.get(), line) : nullptr;
+    if (grown == nullptr) return false;
+    (void)list.release();
+    list.reset(grown);
+    return true;
+  };
+  if (!add("Expect:")) return std::nullopt;
+  for (const auto& header : headers) {
+    if (!header_value_is_safe(header.value)) return std::nullopt;
+    SecretString line(header.name);
+    line.append(": ");
+    line.append(header.value);
+    if (!add(line.data())) return std::nullopt;
+  }
+  return list;
+}
+
+struct Outcome {
+  bool finished = false;
+  CURLcode result = CURLE_OK;
+};
+
+// Drives one transfer to its end or to the time limit of its present phase. The multi loop
+// lets the head and the body have limits of their own, which one overall transfer time-out
+// cannot express.
+Outcome run_transfer(CURLM* multi, CURL* easy, const HttpClientSettings& settings,
+                     const Transfer& t) {
+  Outcome outcome;
+  const auto start = Clock::now();
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+      if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) {
+        outcome.finished = true;
+        outcome.result = msg->data.result;
+      }
+    }
+    if (outcome.finished || running == 0) break;
+    std::optional<Clock::time_point> deadline;
+    if (!t.head_done && settings.head_timeout.count() > 0) {
+      deadline = start + settings.head_timeout;
+    } else if (t.head_done && settings.body_timeout.count() > 0) {
+      deadline = t.head_at + settings.body_timeout;
+    }
+    const auto now = Clock::now();
+    if (deadline && now >= *deadline) break;
+    auto wait = milliseconds(1000);
+    if (deadline) wait = std::min(wait, std::chrono::ceil<milliseconds>(*deadline - now));
+    curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::max<long>(wait.count(), 1)), nullptr);
+  }
+  return outcome;
+}
+
+}  // namespace
+
 std::expected<HttpResponse, NetError> HttpClient::post_json(std::string_view path,
                                                             std::string_view json_body,
                                                             const std::vector<HttpHeader>& headers,
                                                             Body body) {
   if (!handles_) return std::unexpected(NetError::unavailable);
-  curl_slist* list = curl_slist_append(nullptr, "Content-Type: application/json");
-  // No "Expect: 100-continue" round trip for the larger bodies.
-  if (list != nullptr) list = curl_slist_append(list, "Expect:");
-  for (const auto& header : headers) {
-    if (!header_value_is_safe(header.value) || list == nullptr) {
-      free_header_list(list);
-      return std::unexpected(NetError::unavailable);
-    }
-    SecretString line(header.name);
-    line.append(": ");
-    line.append(header.value);
-    list = curl_slist_append(list, line.data());
-  }
-  if (list == nullptr) return std::unexpected(NetError::unavailable);
-  const std::unique_ptr<curl_slist, decltype(&free_header_list)> list_owner(list, free_header_list);
+  const auto list = make_header_list(headers);
+  if (!list) return std::unexpected(NetError::unavailable);
 
   Transfer t;
   t.easy = handles_->easy;
@@ -189,46 +243,17 @@ std::expected<HttpResponse, NetError> HttpClient::post_json(std::string_view pat
   ok = ok && curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
                               static_cast<curl_off_t>(json_body.size())) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_POSTFIELDS, json_body.data()) == CURLE_OK;
-  ok = ok && curl_easy_setopt(e, CURLOPT_HTTPHEADER, list) == CURLE_OK;
+  ok = ok && curl_easy_setopt(e, CURLOPT_HTTPHEADER, list->get()) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_HEADERDATA, &t) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_WRITEDATA, &t) == CURLE_OK;
-  if (!ok || curl_multi_add_handle(handles_->multi, e) != CURLM_OK) {
-    return std::unexpected(NetError::unavailable);
+  Outcome outcome;
+  if (ok && curl_multi_add_handle(handles_->multi, e) == CURLM_OK) {
+    outcome = run_transfer(handles_->multi, e, settings_, t);
+    curl_multi_remove_handle(handles_->multi, e);
   }
-
-  // The multi loop lets the head and the body have limits of their own, which one overall
-  // transfer time-out cannot express.
-  const auto start = Clock::now();
-  bool finished = false;
-  CURLcode result = CURLE_OK;
-  for (;;) {
-    int running = 0;
-    if (curl_multi_perform(handles_->multi, &running) != CURLM_OK) break;
-    int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(handles_->multi, &queued)) {
-      if (msg->msg == CURLMSG_DONE && msg->easy_handle == e) {
-        finished = true;
-        result = msg->data.result;
-      }
-    }
-    if (finished || running == 0) break;
-    const auto now = Clock::now();
-    std::optional<Clock::time_point> deadline;
-    if (!t.head_done && settings_.head_timeout.count() > 0)
-      deadline = start + settings_.head_timeout;
-    if (t.head_done && settings_.body_timeout.count() > 0)
-      deadline = t.head_at + settings_.body_timeout;
-    if (deadline && now >= *deadline) break;
-    auto wait = milliseconds(1000);
-    if (deadline) {
-      wait = std::min(wait, std::chrono::ceil<milliseconds>(*deadline - now));
-    }
-    curl_multi_poll(handles_->multi, nullptr, 0, static_cast<int>(std::max<long>(wait.count(), 1)),
-                    nullptr);
-  }
-  curl_multi_remove_handle(handles_->multi, e);
+  // The body and the header list are the caller's and ours; the handle must not keep them.
   curl_easy_setopt(e, CURLOPT_POSTFIELDS, nullptr);
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, nullptr);
 
@@ -236,7 +261,7 @@ std::expected<HttpResponse, NetError> HttpClient::post_json(std::string_view pat
   HttpResponse response;
   response.status = t.status;
   response.body = std::move(t.body);
-  response.body_complete = finished && result == CURLE_OK && !t.too_large;
+  response.body_complete = outcome.finished && outcome.result == CURLE_OK && !t.too_large;
   return response;
 }
 

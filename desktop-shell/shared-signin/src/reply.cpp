@@ -85,18 +85,6 @@ class WipingDomBuilder {
 
 }  // namespace
 
-std::string_view net_error_name(NetError error) {
-  switch (error) {
-    case NetError::refused:
-      return "refused";
-    case NetError::unavailable:
-      return "unavailable";
-    case NetError::bad_reply:
-      return "bad reply";
-  }
-  return "unavailable";
-}
-
 ReplyJson::~ReplyJson() {
   wipe_strings(value_);
 }

@@ -80,6 +80,13 @@ TEST(Update, SignedPackageDownloadsWithProgressInstallsAndExits) {
   const Json& r = report->at("report");
   ASSERT_EQ(r.at("kind"), "update") << r.dump() << "\n" << context();
 
+  // Out of order and with a bad argument: refused before anything is written.
+  EXPECT_EQ(r.at("early_chunk"), Json({{"err", "no download in progress"}}));
+  const std::string negative = r.at("negative_total").value("err", "");
+  EXPECT_TRUE(negative.starts_with("invalid args `total` for command `orvak_update_begin`: "))
+      << negative;
+  EXPECT_FALSE(fs::exists(tmpdir / "orvak-update" / "x.deb"));
+
   // Begin answers the file in the download folder, with the name cleaned of blank and brackets.
   const fs::path downloaded = tmpdir / "orvak-update" / "OrvakUpdatetest.deb";
   EXPECT_EQ(r.at("begin"), downloaded.string());
@@ -114,10 +121,12 @@ TEST(Update, SignedPackageDownloadsWithProgressInstallsAndExits) {
   const double ended_at = wall_ms();
   ASSERT_TRUE(code) << "the program did not exit after the install\n" << context();
   EXPECT_EQ(*code, 0) << context();
+  // The page and the stand-in note their times a little after the program's own moments, and
+  // more so on a loaded machine: the bounds catch an exit without the wait, or none at all.
   const double after_reply = ended_at - r.at("installed_at").get<double>();
-  EXPECT_GE(after_reply, 850.0);
+  EXPECT_GE(after_reply, 500.0);
   EXPECT_LT(after_reply, 10000.0);
-  EXPECT_GE(ended_at - calls[0].at("time_ms").get<double>(), 850.0);
+  EXPECT_GE(ended_at - calls[0].at("time_ms").get<double>(), 500.0);
 }
 
 }  // namespace

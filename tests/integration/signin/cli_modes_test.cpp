@@ -94,6 +94,18 @@ TEST_F(CliModesTest, SignoutLines) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "device.lock"));
 }
 
+TEST_F(CliModesTest, SignoutStampGrowsPastAStampFromTheFuture) {
+  std::filesystem::create_directories(dir_);
+  const std::int64_t future = now_unix_ms() + 3'600'000;
+  std::ofstream(dir_ / "signed-out-at") << future << "\n";
+  const auto r = run({"--orvak-signout"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "shared sign-in: signed out (no record)\n");
+  std::ifstream in(dir_ / "signed-out-at", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}),
+            std::to_string(future + 1) + "\n");
+}
+
 TEST_F(CliModesTest, SignoutWhileLockIsHeldFailsBusy) {
   store_record();
   orvak::test::Child holder({ORVAK_LOCK_HELPER, "hold", dir_.string(), "6000"},

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "orvak/signin/net.hpp"
 #include "orvak/test/mock_signin_service.hpp"
@@ -221,6 +224,36 @@ TEST_F(ClientTest, StalledBodyIsBadReplyWithinTheBodyLimit) {
   EXPECT_EQ(ticket.error(), NetError::bad_reply);
   EXPECT_GE(took, 10s);
   EXPECT_LT(took, 11500ms);
+}
+
+// A listening socket whose queue is full drops further connection attempts unanswered, as a
+// host that is switched off would.
+TEST(ClientConnect, UnansweredConnectionIsUnavailableAfterFourSeconds) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(listener, 0), 0);
+  socklen_t length = sizeof addr;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &length);
+  std::vector<int> fillers;
+  for (int i = 0; i < 3; ++i) {
+    fillers.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+    connect(fillers.back(), reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  }
+  std::this_thread::sleep_for(200ms);
+
+  auto c = build_signin_http_client("https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)));
+  const auto start = std::chrono::steady_clock::now();
+  const auto ticket = mint_ticket(c, "access");
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_FALSE(ticket);
+  EXPECT_EQ(ticket.error(), NetError::unavailable);
+  EXPECT_GE(took, 4s);
+  EXPECT_LT(took, 5500ms) << "the connect limit, not the 8 s of the reply head";
+  for (const int fd : fillers) close(fd);
+  close(listener);
 }
 
 TEST(ClientSettings, BuiltInValues) {

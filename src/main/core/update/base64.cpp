@@ -28,18 +28,38 @@ constexpr std::array<std::int8_t, 256> values = make_values();
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text) {
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(text.size() / 4 * 3 + 3);
+  std::vector<std::uint8_t> bytes(text.size() / 4 * 3 + 3);
+  std::uint8_t* out = bytes.data();
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
   std::uint32_t pending = 0;  // only the lowest `bits` bits are meaningful
   int bits = 0;
-  for (const char c : text) {
-    const std::int8_t value = values[static_cast<unsigned char>(c)];
+  std::size_t i = 0;
+  while (i < size) {
+    // Four alphabet characters on a byte boundary are three whole bytes: the common case, taken
+    // in one step. Anything else goes through the character-by-character rules below.
+    if (bits == 0 && i + 4 <= size) {
+      const std::int8_t a = values[in[i]], b = values[in[i + 1]], c = values[in[i + 2]],
+                        d = values[in[i + 3]];
+      if ((a | b | c | d) >= 0) {
+        const std::uint32_t group =
+            static_cast<std::uint32_t>(a) << 18 | static_cast<std::uint32_t>(b) << 12 |
+            static_cast<std::uint32_t>(c) << 6 | static_cast<std::uint32_t>(d);
+        out[0] = static_cast<std::uint8_t>(group >> 16);
+        out[1] = static_cast<std::uint8_t>(group >> 8);
+        out[2] = static_cast<std::uint8_t>(group);
+        out += 3;
+        i += 4;
+        continue;
+      }
+    }
+    const std::int8_t value = values[in[i++]];
     if (value >= 0) {
       pending = (pending << 6) | static_cast<std::uint32_t>(value);
       bits += 6;
       if (bits >= 8) {
         bits -= 8;
-        bytes.push_back(static_cast<std::uint8_t>(pending >> bits));
+        *out++ = static_cast<std::uint8_t>(pending >> bits);
         pending &= (1u << bits) - 1;
       }
     } else if (value == skip) {
@@ -50,6 +70,7 @@ std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text) {
       return std::nullopt;
     }
   }
+  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
   return bytes;
 }
 

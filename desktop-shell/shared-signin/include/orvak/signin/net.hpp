@@ -22,8 +22,6 @@ enum class NetError {
   bad_reply,    // a 2xx reply whose body was incomplete, not JSON, or lacked a needed member
 };
 
-std::string_view net_error_name(NetError error);
-
 struct HttpClientSettings {
   std::optional<std::string> user_agent;
   std::chrono::milliseconds connect_timeout;
