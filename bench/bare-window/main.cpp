@@ -7,16 +7,17 @@
 //
 // Test certificate: with --trust-cert (test builds default to ORVAK_TEST_TRUSTED_CERT), each
 // certificate of the PEM file is allowed for the host names it carries, and a page load that fails
-// on TLS is retried once when the server's certificate chains to a certificate of the file for
-// that host; the server's certificate is then allowed for every one of its names that it is valid
-// for. A leaf certificate in the file costs nothing at start; a CA costs one retried load.
+// on TLS is retried when the server's certificate chains to a certificate of the file for
+// that host (a few times at most); the server's certificate is then allowed for every one of its
+// names that it is valid for. A leaf certificate in the file costs nothing at start; a CA costs one
+// retried load.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,9 @@ using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
 struct Trust {
   WebKitWebContext* context = nullptr;
   std::vector<GObjectPtr<GTlsCertificate>> anchors;
-  std::set<std::string> retried;  // hosts whose load was retried once already
+  // Retried loads by host. The allowance reaches the network process on its own path, so a retry
+  // may still meet the old verdict; a few retries, never an endless loop.
+  std::map<std::string, int> retried;
 };
 
 std::vector<std::string> dns_names(GTlsCertificate* cert) {
@@ -82,13 +85,13 @@ gboolean on_tls_error(WebKitWebView* view, gchar* uri, GTlsCertificate* cert, GT
   GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
   std::string host = parsed != nullptr && g_uri_get_host(parsed) ? g_uri_get_host(parsed) : "";
   if (parsed != nullptr) g_uri_unref(parsed);
-  if (trust.retried.contains(host) || host.empty() || !valid_for(trust, cert, host)) return FALSE;
+  if (trust.retried[host] >= 3 || host.empty() || !valid_for(trust, cert, host)) return FALSE;
   for (const auto& name : dns_names(cert)) {
     if (valid_for(trust, cert, name)) {
       webkit_web_context_allow_tls_certificate_for_host(trust.context, cert, name.c_str());
     }
   }
-  trust.retried.insert(host);
+  ++trust.retried[host];
   webkit_web_view_load_uri(view, uri);
   return TRUE;
 }
