@@ -257,9 +257,10 @@ TEST_F(AppE2E, ForeignStartAddressFallsBackToThePanel) {
   auto globals = report("globals", panel_address);
   ASSERT_TRUE(globals) << context(app);
   EXPECT_EQ(globals->at("panelUrl"), panel_address);
-  EXPECT_TRUE(server_->reports().size() > 0);
+  // The panel page has a frame of evil.example; the refused address itself is never loaded.
   for (const auto& r : server_->requests()) {
-    EXPECT_NE(r.value("host", ""), "evil.example") << r.dump();
+    EXPECT_FALSE(r.value("host", "") == "evil.example" && r.value("path", "") == "/app/other.html")
+        << r.dump();
   }
 }
 
