@@ -1,6 +1,7 @@
 #include "app_core.hpp"
 
 #include <cstdio>
+#include <deque>
 #include <thread>
 
 namespace orvak::shell::detail {
@@ -12,25 +13,31 @@ unsigned worker_count() {
   return n < 4 ? 4 : n;
 }
 
-struct Posted {
-  Task task;
-  std::weak_ptr<AppCore> core;
-};
-
-gboolean run_posted(gpointer data) {
-  auto* p = static_cast<Posted*>(data);
-  try {
-    if (p->task) p->task();
-  } catch (...) {
-    std::fputs("window shell: a main-loop task threw; it was dropped\n", stderr);
+// Runs every task queued so far, in order. Tasks queued while these run wait for the next
+// dispatch, so other sources of the loop are not starved.
+gboolean run_queued(gpointer data) {
+  auto core = static_cast<std::weak_ptr<AppCore>*>(data)->lock();
+  if (!core) return G_SOURCE_REMOVE;
+  std::deque<Task> batch;
+  {
+    std::lock_guard lock(core->loop_mutex);
+    batch.swap(core->queue);
+    core->queue_scheduled = false;
   }
-  p->task = nullptr;
-  if (auto core = p->core.lock()) --core->pending;
+  for (auto& task : batch) {
+    try {
+      task();
+    } catch (...) {
+      std::fputs("window shell: a main-loop task threw; it was dropped\n", stderr);
+    }
+    task = nullptr;
+    --core->pending;
+  }
   return G_SOURCE_REMOVE;
 }
 
-void free_posted(gpointer data) {
-  delete static_cast<Posted*>(data);
+void free_weak_core(gpointer data) {
+  delete static_cast<std::weak_ptr<AppCore>*>(data);
 }
 
 }  // namespace
@@ -49,12 +56,16 @@ bool AppCore::post(Task task) {
     return false;
   }
   ++pending;
-  auto* p = new Posted{std::move(task), weak_from_this()};
+  queue.push_back(std::move(task));
+  if (queue_scheduled) return true;
+  queue_scheduled = true;
   // Always queued, also on the main thread (g_main_context_invoke_full would run it at once
-  // there, inside whatever signal is posting); attaching a source wakes the loop from any thread.
+  // there, inside whatever signal is posting). One source carries every task queued until it
+  // runs; attaching it wakes the loop from any thread.
   GSource* source = g_idle_source_new();
   g_source_set_priority(source, G_PRIORITY_DEFAULT);
-  g_source_set_callback(source, run_posted, p, free_posted);
+  g_source_set_callback(source, run_queued, new std::weak_ptr<AppCore>(weak_from_this()),
+                        free_weak_core);
   g_source_attach(source, nullptr);
   g_source_unref(source);
   return true;

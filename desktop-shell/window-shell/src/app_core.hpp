@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,6 +53,8 @@ struct AppCore : std::enable_shared_from_this<AppCore> {
   std::mutex loop_mutex;
   bool accepting = false;
   std::atomic<int> pending{0};
+  std::deque<Task> queue;        // under loop_mutex
+  bool queue_scheduled = false;  // a dispatch of `queue` is attached to the loop
   GMainLoop* loop = nullptr;
   std::atomic<bool> exit_requested{false};
   std::atomic<int> exit_code{0};

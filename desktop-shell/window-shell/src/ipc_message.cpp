@@ -44,17 +44,16 @@ std::expected<Bytes, std::string> decode_base64(std::string_view text) {
 }
 
 std::expected<IpcMessage, std::string> parse_ipc_message(std::string_view text) {
-  auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  auto cut = text.find('\n');
+  if (cut == std::string_view::npos) return std::unexpected(malformed + ": no caller address");
+  auto json = nlohmann::json::parse(text.substr(cut + 1), nullptr, /*allow_exceptions=*/false);
   if (json.is_discarded() || !json.is_object()) return std::unexpected(malformed);
   auto cmd = json.find("cmd");
-  auto url = json.find("url");
   if (cmd == json.end() || !cmd->is_string())
     return std::unexpected(malformed + ": no command name");
-  if (url == json.end() || !url->is_string())
-    return std::unexpected(malformed + ": no caller address");
   IpcMessage m;
   m.cmd = cmd->get<std::string>();
-  m.url = url->get<std::string>();
+  m.url = std::string(text.substr(0, cut));
   auto bytes = json.find("bytes");
   if (bytes != json.end() && !bytes->is_null()) {
     if (!bytes->is_string()) return std::unexpected(malformed + ": bytes are not base64 text");

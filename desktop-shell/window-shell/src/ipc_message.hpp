@@ -1,4 +1,5 @@
-// One call as the relay posts it: {"cmd", "args" | "bytes" (base64), "url"}. Pure logic.
+// One call as the relay posts it: "<caller address>\n" then {"cmd", "args" | "bytes" (base64)}.
+// Pure logic.
 #pragma once
 
 #include <expected>

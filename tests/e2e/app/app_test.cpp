@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "orvak/build_settings.hpp"
+#include "orvak/config/context.hpp"
 #include "orvak/e2e/paths.hpp"
 #include "orvak/e2e/process.hpp"
 #include "orvak/e2e/server.hpp"
@@ -65,8 +66,11 @@ Json command_results(const Json& report) {
   return by_name;
 }
 
+Json ok(const std::string& name, const Json& value) {
+  return Json{{"name", name}, {"ok", value}};
+}
 Json ok_null(const std::string& name) {
-  return Json{{"name", name}, {"ok", nullptr}};
+  return ok(name, nullptr);
 }
 Json err(const std::string& name, const std::string& text) {
   return Json{{"name", name}, {"err", text}};
@@ -134,6 +138,7 @@ TEST_F(AppE2E, MainOpensMaximizedWithPersianTitleAndPageGlobals) {
   EXPECT_EQ(globals->at("bootLang"), "fa");
   EXPECT_EQ(globals->at("shell"), "object");
   EXPECT_EQ(globals->at("invoke"), "function");
+  EXPECT_EQ(globals->at("prototypeFrozen"), false);
 
   // Inner frames, of the same origin and of another, get none of the top frame's scripts, and
   // the one of another origin cannot reach the top frame's page-side API.
@@ -167,13 +172,43 @@ TEST_F(AppE2E, OwnPageCommandsFromThePanel) {
       Json::array({ok_null("orvak_app_ready"), ok_null("orvak_gate_open"),
                    ok_null("orvak_gate_show"), ok_null("orvak_app_ready"),
                    err("tolo_devtools", "Command tolo_devtools not found"),
-                   err("orvak_not_a_command", "Command orvak_not_a_command not allowed by ACL")}));
+                   err("orvak_not_a_command", "Command orvak_not_a_command not allowed by ACL"),
+                   ok("plugin:app|name", "Orvak-dictionary"), ok("plugin:app|version", "1.0.0"),
+                   ok("plugin:app|identifier", "io.orvak.desktop.dictionary")}));
   auto x = XSession::open();
   ASSERT_TRUE(x) << x.error();
   auto window = x->wait_for_window(
       [&](const WindowInfo& w) { return w.pid == app.pid() && w.maximized; }, 10s);
   ASSERT_TRUE(window) << context(app);
   EXPECT_EQ(window->title, "Dictionary");
+
+  // The window has no icon of its own, so it shows the application's default icon, pixel for
+  // pixel (the window manager's property holds width, height, then ARGB words).
+  auto xprop = Process::start(
+      {.argv = {"xprop", "-id", std::to_string(window->id), "-notype", "32c", "_NET_WM_ICON"}});
+  ASSERT_TRUE(xprop) << xprop.error();
+  ASSERT_EQ(xprop->wait_exit(10s), 0) << xprop->describe();
+  std::string values = xprop->out();
+  values = values.substr(values.find('=') + 1);
+  std::vector<std::uint32_t> words;
+  for (std::stringstream in(values); in.good();) {
+    unsigned long word = 0;
+    char comma = 0;
+    if (in >> word) words.push_back(static_cast<std::uint32_t>(word));
+    in >> comma;
+  }
+  const auto icon = config::default_window_icon();
+  ASSERT_EQ(words.size(), 2 + 32u * 32u) << xprop->out().substr(0, 200);
+  EXPECT_EQ(words[0], 32u);
+  EXPECT_EQ(words[1], 32u);
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < 32u * 32u; ++i) {
+    const auto* p = &icon.pixels[i * 4];
+    const std::uint32_t argb = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
+                               (std::uint32_t{p[1]} << 8) | p[2];
+    differing += words[2 + i] != argb;
+  }
+  EXPECT_EQ(differing, 0u);
   EXPECT_TRUE(app.running()) << context(app);
 }
 
@@ -222,9 +257,10 @@ TEST_F(AppE2E, ForeignStartAddressFallsBackToThePanel) {
   auto globals = report("globals", panel_address);
   ASSERT_TRUE(globals) << context(app);
   EXPECT_EQ(globals->at("panelUrl"), panel_address);
-  EXPECT_TRUE(server_->reports().size() > 0);
+  // The panel page has a frame of evil.example; the refused address itself is never loaded.
   for (const auto& r : server_->requests()) {
-    EXPECT_NE(r.value("host", ""), "evil.example") << r.dump();
+    EXPECT_FALSE(r.value("host", "") == "evil.example" && r.value("path", "") == "/app/other.html")
+        << r.dump();
   }
 }
 
@@ -250,6 +286,8 @@ TEST_F(AppE2E, StubPageIsALocalCallerButNotTheOwnPage) {
   ASSERT_TRUE(stub) << context(app);
   EXPECT_EQ(stub->at("href"), "orvak://localhost/index.html");
   EXPECT_EQ(stub->at("panelUrl"), "");
+  EXPECT_EQ(stub->at("bootLang"), "");
+  EXPECT_EQ(stub->at("evalAllowed"), true);
   EXPECT_EQ(command_results(*stub),
             Json::array({err("orvak_gate_open", "gate: not the application's own page"),
                          err("orvak_gate_show", "gate: not the application's own page"),

@@ -45,6 +45,7 @@ Context ipc_context() {
       {"emit_native", "main"},
       {"report", "main"},
       {"frame_probe", "*"},
+      {"caller", "main"},
       {"plugin:menu|new", "main"},
       {"plugin:event|listen", "main"},
       {"plugin:event|unlisten", "main"},
@@ -118,6 +119,8 @@ bool test_handler(Seen& seen, App& app, Call& call) {
     }
     call.reply.ok(nullptr);
     (void)app.create_window(page_window("closer", "closing.html"));
+  } else if (n == "caller") {
+    call.reply.ok(call.caller_url);
   } else if (n == "frame_probe") {
     seen.frame_probe_called = true;
     call.reply.ok(nullptr);
@@ -178,15 +181,15 @@ TEST(ShellIpc, PagesCallCommandsAndHearEventsThroughTheirTopFrameOnly) {
   EXPECT_EQ(r["manyInOrder"], true);
   EXPECT_EQ(
       r["notProvided"],
-      json(
-          {{"err",
-            "Command plugin:menu|new is allowed, but this window shell does not provide it"}}));
+      json({{"err",
+             "Command plugin:menu|new is allowed, but this window shell does not provide it"}}));
   EXPECT_EQ(r["builtinRefused"], json({{"err", "Command plugin:window|close not allowed by ACL"}}));
   EXPECT_EQ(r["badPayload"], json({{"err", "event payload is not JSON"}}));
   // The native payload keeps its key order; the page's own emit reaches it too; after unlisten
   // nothing more arrives.
   EXPECT_EQ(r["events"], json({R"(tick {"b":1,"a":[2,{"d":3,"c":4}]})", R"(tick {"z":1})"}));
-  EXPECT_EQ(r["forged"], json({{"id", 424242}, {"err", "malformed call: no command name"}}));
+  EXPECT_EQ(r["forged"], "424242\n!malformed call: no command name");
+  EXPECT_EQ(r["spoofed"], "424243\n=\"orvak://localhost/index.html\"");
 
   const json& frames = r["frames"];
   for (const char* f : {"local", "foreign"}) {

@@ -13,7 +13,7 @@ inline constexpr std::string_view main_page = R"html(<!doctype html>
   let dispatched = 'no';
   try {
     top.dispatchEvent(new CustomEvent('__orvak_shell_call',
-        {detail: JSON.stringify({id: 777, cmd: 'frame_probe', args: {}})}));
+        {detail: '777\n' + JSON.stringify({cmd: 'frame_probe', args: {}})}));
     dispatched = 'yes';
   } catch (e) {
     dispatched = 'blocked';
@@ -73,16 +73,25 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   // Calls a page can forge through the relay's event: garbage gets no answer, a bad call an
   // error.
   window.dispatchEvent(new CustomEvent('__orvak_shell_call', {detail: 'garbage'}));
-  window.dispatchEvent(new CustomEvent('__orvak_shell_call', {detail: '{"id":1e300}'}));
+  window.dispatchEvent(new CustomEvent('__orvak_shell_call', {detail: '1e300\n{}'}));
+  window.dispatchEvent(new CustomEvent('__orvak_shell_call', {detail: {id: 1}}));
   r.forged = await new Promise((resolve) => {
     window.addEventListener('__orvak_shell_reply', function h(e) {
-      const m = JSON.parse(e.detail);
-      if (m.id !== 424242) return;
+      if (!e.detail.startsWith('424242\n')) return;
       window.removeEventListener('__orvak_shell_reply', h);
-      resolve(m);
+      resolve(e.detail);
     });
     window.dispatchEvent(new CustomEvent('__orvak_shell_call',
-        {detail: JSON.stringify({id: 424242, cmd: 7})}));
+        {detail: '424242\n' + JSON.stringify({cmd: 7, url: 'https://spoofed.example/'})}));
+  });
+  r.spoofed = await new Promise((resolve) => {
+    window.addEventListener('__orvak_shell_reply', function h(e) {
+      if (!e.detail.startsWith('424243\n')) return;
+      window.removeEventListener('__orvak_shell_reply', h);
+      resolve(e.detail);
+    });
+    window.dispatchEvent(new CustomEvent('__orvak_shell_call',
+        {detail: '424243\n' + JSON.stringify({cmd: 'caller', url: 'https://spoofed.example/'})}));
   });
   r.frames = await frames;
   await S.core.invoke('report', r);

@@ -46,38 +46,62 @@ std::expected<void, std::string> make_signed_package(const fs::path& folder) {
   return {};
 }
 
-TEST(Update, SignedPackageDownloadsWithProgressInstallsAndExits) {
-  if (!in_sandbox()) GTEST_SKIP() << "run through tests/support/e2e/in-sandbox (ctest does)";
-  const auto program = program_from_env("ORVAK_PROGRAM");
-  ASSERT_TRUE(program) << "ORVAK_PROGRAM does not name the program";
+class Update : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!in_sandbox()) GTEST_SKIP() << "run through tests/support/e2e/in-sandbox (ctest does)";
+    program = program_from_env("ORVAK_PROGRAM");
+    ASSERT_TRUE(program) << "ORVAK_PROGRAM does not name the program";
+    served = scratch_dir("update-pages");
+    tmpdir = scratch_dir("update-tmp");
+    downloaded = tmpdir / "orvak-update" / "OrvakUpdatetest.deb";
+    stand_ins.emplace();
+    const fs::path package_dir = served / "app.orvak.test" / "e2e" / "update";
+    const auto made = make_signed_package(package_dir);
+    ASSERT_TRUE(made) << made.error();
+    package = read_file(package_dir / "pkg.deb");
+    auto started = Server::start({.pages = {served, std::getenv("ORVAK_E2E_UPDATE_PAGES")}});
+    ASSERT_TRUE(started) << started.error();
+    server.emplace(std::move(*started));
+  }
 
-  const fs::path served = scratch_dir("update-pages");
-  const fs::path package_dir = served / "app.orvak.test" / "e2e" / "update";
-  const auto made = make_signed_package(package_dir);
-  ASSERT_TRUE(made) << made.error();
-  const std::string package = read_file(package_dir / "pkg.deb");
+  // Runs the program on the update page with `path` as its PATH and waits for the page's report.
+  std::optional<Json> run_page(const std::string& path) {
+    auto started = Process::start(
+        {.argv = {program->string(), "https://app.orvak.test/e2e/update/index.html?chunk=1000"},
+         .env = {{"PATH", path}, {"TMPDIR", tmpdir.string()}, {"ORVAK_SHARED_SIGNIN", "0"}}});
+    if (!started) {
+      ADD_FAILURE() << started.error();
+      return std::nullopt;
+    }
+    app.emplace(std::move(*started));
+    const auto report = server->wait_for_report(
+        [](const Json& e) {
+          const auto kind = e["report"].value("kind", "");
+          return kind == "update" || kind == "update-failed";
+        },
+        std::chrono::seconds(60));
+    if (!report) return std::nullopt;
+    return report->at("report");
+  }
 
-  auto server = Server::start({.pages = {served, std::getenv("ORVAK_E2E_UPDATE_PAGES")}});
-  ASSERT_TRUE(server) << server.error();
-  StandIns stand_ins;
-  stand_ins.add({.name = "xdg-open"});
-  const fs::path tmpdir = scratch_dir("update-tmp");
+  std::string context() { return (app ? app->describe() : "") + "\n" + server->describe(); }
 
-  auto app = Process::start(
-      {.argv = {program->string(), "https://app.orvak.test/e2e/update/index.html?chunk=1000"},
-       .env = {
-           {"PATH", stand_ins.path()}, {"TMPDIR", tmpdir.string()}, {"ORVAK_SHARED_SIGNIN", "0"}}});
-  ASSERT_TRUE(app) << app.error();
-  const auto context = [&] { return app->describe() + "\n" + server->describe(); };
+  std::optional<fs::path> program;
+  fs::path served;
+  fs::path tmpdir;
+  fs::path downloaded;
+  std::string package;
+  std::optional<StandIns> stand_ins;
+  std::optional<Server> server;
+  std::optional<Process> app;
+};
 
-  const auto report = server->wait_for_report(
-      [](const Json& e) {
-        const auto kind = e["report"].value("kind", "");
-        return kind == "update" || kind == "update-failed";
-      },
-      std::chrono::seconds(60));
+TEST_F(Update, SignedPackageDownloadsWithProgressInstallsAndExits) {
+  stand_ins->add({.name = "xdg-open"});
+  const auto report = run_page(stand_ins->path());
   ASSERT_TRUE(report) << "the page did not report\n" << context();
-  const Json& r = report->at("report");
+  const Json& r = *report;
   ASSERT_EQ(r.at("kind"), "update") << r.dump() << "\n" << context();
 
   // Out of order and with a bad argument: refused before anything is written.
@@ -88,7 +112,6 @@ TEST(Update, SignedPackageDownloadsWithProgressInstallsAndExits) {
   EXPECT_FALSE(fs::exists(tmpdir / "orvak-update" / "x.deb"));
 
   // Begin answers the file in the download folder, with the name cleaned of blank and brackets.
-  const fs::path downloaded = tmpdir / "orvak-update" / "OrvakUpdatetest.deb";
   EXPECT_EQ(r.at("begin"), downloaded.string());
 
   // One reply and one progress event per chunk, byte for byte in the published key order.
@@ -110,9 +133,9 @@ TEST(Update, SignedPackageDownloadsWithProgressInstallsAndExits) {
   EXPECT_EQ(r.at("unsigned"), Json({{"err", "update signature missing"}}));
 
   // Signed: the opener got the package's path, and the file holds exactly the package.
-  EXPECT_EQ(r.at("installed"), downloaded.string());
+  EXPECT_EQ(r.at("installed"), Json({{"ok", downloaded.string()}}));
   EXPECT_EQ(read_file(downloaded), package);
-  const auto calls = stand_ins.call_entries("xdg-open");
+  const auto calls = stand_ins->call_entries("xdg-open");
   ASSERT_EQ(calls.size(), 1u) << context();
   EXPECT_EQ(calls[0].at("argv"), Json::array({downloaded.string()}));
 
@@ -127,6 +150,16 @@ TEST(Update, SignedPackageDownloadsWithProgressInstallsAndExits) {
   EXPECT_GE(after_reply, 500.0);
   EXPECT_LT(after_reply, 10000.0);
   EXPECT_GE(ended_at - calls[0].at("time_ms").get<double>(), 500.0);
+}
+
+TEST_F(Update, AnOpenerThatCannotStartLeavesTheApplicationRunning) {
+  // Only the stand-ins' folder on PATH, and no xdg-open in it.
+  const auto report = run_page(stand_ins->path(/*keep_system=*/false));
+  ASSERT_TRUE(report) << "the page did not report\n" << context();
+  ASSERT_EQ(report->at("kind"), "update") << report->dump() << "\n" << context();
+  EXPECT_EQ(report->at("installed"),
+            Json({{"err", "Failed to start installer: No such file or directory (os error 2)"}}));
+  EXPECT_FALSE(app->wait_exit(std::chrono::milliseconds(2500))) << "the program exited";
 }
 
 }  // namespace

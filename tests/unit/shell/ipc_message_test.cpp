@@ -6,7 +6,9 @@ namespace orvak::shell::detail {
 namespace {
 
 TEST(IpcMessage, ReadsNameArgumentsAndAddress) {
-  auto m = parse_ipc_message(R"({"cmd":"tts_speak","args":{"text":"x"},"url":"https://a.test/p"})");
+  auto m = parse_ipc_message(
+      "https://a.test/p\n"
+      R"({"cmd":"tts_speak","args":{"text":"x"}})");
   ASSERT_TRUE(m) << m.error();
   EXPECT_EQ(m->cmd, "tts_speak");
   EXPECT_EQ(m->url, "https://a.test/p");
@@ -15,7 +17,10 @@ TEST(IpcMessage, ReadsNameArgumentsAndAddress) {
 }
 
 TEST(IpcMessage, MissingOrNullArgumentsAreAnEmptyObject) {
-  for (const char* text : {R"({"cmd":"c","url":"u"})", R"({"cmd":"c","url":"u","args":null})"}) {
+  for (const char* text : {"u\n"
+                           R"({"cmd":"c"})",
+                           "u\n"
+                           R"({"cmd":"c","args":null})"}) {
     auto m = parse_ipc_message(text);
     ASSERT_TRUE(m) << text;
     EXPECT_EQ(std::get<nlohmann::json>(m->args), nlohmann::json::object()) << text;
@@ -23,10 +28,26 @@ TEST(IpcMessage, MissingOrNullArgumentsAreAnEmptyObject) {
 }
 
 TEST(IpcMessage, BytesPayloadIsDecoded) {
-  auto m = parse_ipc_message(R"({"cmd":"c","url":"u","bytes":"QUJD","args":{"a":1}})");
+  auto m = parse_ipc_message(
+      "u\n"
+      R"({"cmd":"c","bytes":"QUJD","args":{"a":1}})");
   ASSERT_TRUE(m);
   ASSERT_TRUE(std::holds_alternative<Bytes>(m->args));
   EXPECT_EQ(std::get<Bytes>(m->args), (Bytes{'A', 'B', 'C'}));
+}
+
+// The address is the relay's line; a "url" key inside the call changes nothing.
+TEST(IpcMessage, TheAddressComesFromTheRelaysLineOnly) {
+  auto m = parse_ipc_message(
+      "orvak://localhost/index.html\n"
+      R"({"cmd":"c","url":"https://x.test/"})");
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->url, "orvak://localhost/index.html");
+  auto empty = parse_ipc_message(
+      "\n"
+      R"({"cmd":"c"})");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->url, "");
 }
 
 TEST(IpcMessage, MalformedMessagesAreRefused) {
@@ -34,14 +55,19 @@ TEST(IpcMessage, MalformedMessagesAreRefused) {
     const char* name;
     const char* text;
   } cases[] = {
-      {"not json", "{"},
-      {"not an object", "[1,2]"},
-      {"no name", R"({"url":"u"})"},
-      {"name not text", R"({"cmd":5,"url":"u"})"},
-      {"no address", R"({"cmd":"c"})"},
-      {"address not text", R"({"cmd":"c","url":{}})"},
-      {"bytes not text", R"({"cmd":"c","url":"u","bytes":[1]})"},
-      {"bytes not base64", R"({"cmd":"c","url":"u","bytes":"Q!=="})"},
+      {"not json", "u\n{"},
+      {"not an object", "u\n[1,2]"},
+      {"no name", "u\n{}"},
+      {"name not text",
+       "u\n"
+       R"({"cmd":5})"},
+      {"no address line", R"({"cmd":"c"})"},
+      {"bytes not text",
+       "u\n"
+       R"({"cmd":"c","bytes":[1]})"},
+      {"bytes not base64",
+       "u\n"
+       R"({"cmd":"c","bytes":"Q!=="})"},
       {"empty", ""},
   };
   for (const auto& c : cases) {

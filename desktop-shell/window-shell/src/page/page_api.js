@@ -1,6 +1,6 @@
 // The window shell's page-side API, in the page's own world: window.__ORVAK_SHELL__.
-// Calls cross to the relay's world as events whose detail is JSON text (objects do not cross
-// worlds, text does).
+// Calls cross to the relay's world as events whose detail is text, "<id>\n<call JSON>" (objects do
+// not cross worlds, text does).
 (() => {
   'use strict';
   if (window.__ORVAK_SHELL__) return;
@@ -12,20 +12,26 @@
   let nextCall = 1;
   let nextListener = 1;
 
+  // "<id>\n=<JSON>" or "<id>\n!<error text>", from the relay.
   window.addEventListener(REPLY, (event) => {
-    let reply;
-    try {
-      reply = JSON.parse(event.detail);
-    } catch (_) {
-      return;
-    }
-    const waiting = pending.get(reply.id);
-    if (!waiting) return;
-    pending.delete(reply.id);
-    if ('err' in reply) {
-      waiting.reject(reply.err);
+    const text = event.detail;
+    if (typeof text !== 'string') return;
+    const cut = text.indexOf('\n');
+    const id = Number(text.slice(0, cut));
+    const waiting = pending.get(id);
+    if (cut < 1 || !waiting) return;
+    pending.delete(id);
+    if (text[cut + 1] === '=') {
+      let value;
+      try {
+        value = JSON.parse(text.slice(cut + 2));
+      } catch (e) {
+        waiting.reject('the reply is not JSON');
+        return;
+      }
+      waiting.resolve(value);
     } else {
-      waiting.resolve(reply.ok);
+      waiting.reject(text.slice(cut + 2));
     }
   });
 
@@ -62,13 +68,13 @@
       const id = nextCall++;
       let detail;
       try {
-        const call = {id, cmd: String(cmd)};
+        const call = {cmd: String(cmd)};
         if (args instanceof ArrayBuffer || ArrayBuffer.isView(args)) {
           call.bytes = base64(args);
         } else {
           call.args = args === undefined ? {} : args;
         }
-        detail = JSON.stringify(call);
+        detail = id + '\n' + JSON.stringify(call);
       } catch (e) {
         reject('invalid args for command ' + String(cmd) + ': ' + String(e));
         return;

@@ -4,6 +4,7 @@
 #include "orvak/app/dispatcher.hpp"
 #include "orvak/app/gate_commands.hpp"
 #include "panel_windows/panel_window_commands.hpp"
+#include "signin/signin_commands.hpp"
 #include "speech/speech_commands.hpp"
 #include "update/update_commands.hpp"
 #include "window_ctl/window_ctl_command.hpp"
@@ -29,6 +30,11 @@ constexpr CommandRow rows[] = {
     {"orvak_update_chunk", Route::inline_body, &update_chunk_command},
     {"orvak_update_install", Route::inline_body, &update_install_command},
     // sign-in commands
+    {"orvak_signin_mint", Route::async_task, &signin_mint_command},
+    {"orvak_signin_share", Route::async_task, &signin_share_command},
+    {"orvak_signin_state", Route::synchronous, &signin_state_command},
+    {"orvak_signin_forget", Route::async_task, &signin_forget_command},
+    {"orvak_signin_forget_here", Route::async_task, &signin_forget_here_command},
 };
 static_assert(names_are_unique(std::span<const CommandRow>(rows)));
 

@@ -5,7 +5,7 @@
 #include "orvak/app/own_page.hpp"
 #include "orvak/app/page_scripts.hpp"
 #include "orvak/app/setup_steps.hpp"
-#include "orvak/app/shared_signin_switch.hpp"
+#include "orvak/signin/switch.hpp"
 #include "orvak/url/url.hpp"
 
 namespace orvak::app {
@@ -50,7 +50,7 @@ std::expected<void, std::string> app_setup(shell::App& app, const std::string& w
 
   connect_webview_hooks(*main_window, start_address);
 
-  if (shared_signin_enabled()) install_signin_watch(app, *main_window, start_address);
+  if (signin::shared_signin_enabled()) install_signin_watch(app, *main_window, start_address);
   return {};
 }
 

@@ -11,6 +11,8 @@
   const seen = () => ({
     panelUrl: typeof window.__OV_PANEL_URL === "string" ? window.__OV_PANEL_URL : null,
     bootLang: typeof window.__OV_BOOT_LANG === "string" ? window.__OV_BOOT_LANG : null,
+    // A content-security policy on the served stub page would forbid this.
+    evalAllowed: (() => { try { return eval("1 + 1") === 2; } catch (e) { return false; } })(),
   });
   // The stub page reaches the test server by a top-level load, which the test build lets
   // trust the test certificate.
