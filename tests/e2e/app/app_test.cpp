@@ -253,14 +253,15 @@ TEST_F(AppE2E, StartAddressOnThePanelHostOpensAsGiven) {
 }
 
 TEST_F(AppE2E, ForeignStartAddressFallsBackToThePanel) {
-  auto app = launch({"https://evil.example/app/other.html"});
+  // Only the first argument counts: an acceptable second one changes nothing.
+  auto app =
+      launch({"https://evil.example/app/other.html", "https://app.orvak.test/app/other.html"});
   auto globals = report("globals", panel_address);
   ASSERT_TRUE(globals) << context(app);
   EXPECT_EQ(globals->at("panelUrl"), panel_address);
-  // The panel page has a frame of evil.example; the refused address itself is never loaded.
+  // The panel page has a frame of evil.example; neither argument is ever loaded.
   for (const auto& r : server_->requests()) {
-    EXPECT_FALSE(r.value("host", "") == "evil.example" && r.value("path", "") == "/app/other.html")
-        << r.dump();
+    EXPECT_NE(r.value("path", ""), "/app/other.html") << r.dump();
   }
 }
 

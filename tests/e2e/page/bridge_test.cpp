@@ -100,12 +100,13 @@ TEST_F(Bridge, PassesTheCutTextLanguageAndRate) {
     postMessage({type: "orvak.tts.speak", text: "   " + "b".repeat(397) + "   tail", lang: "", rate: 2}, "*");
     postMessage({type: "orvak.tts.speak", text: "rate", rate: 2.5}, "*");
     postMessage({type: "orvak.tts.speak", text: "nolang", rate: "1.5"}, "*");
+    postMessage({type: "orvak.tts.speak", text: "split" + "c".repeat(394) + "\u{1F600}", rate: 0.5}, "*");
     postMessage({type: "orvak.tts.speak", text: " \n "}, "*");
     postMessage("orvak.tts.speak", "*");
     await new Promise((r) => setTimeout(r, 1500));
     return window.__ORVAK_DESKTOP__;)");
   EXPECT_EQ(answer, ok(true));
-  ASSERT_TRUE(wait_until([&] { return spoken().size() >= 3; }, 10s)) << context();
+  ASSERT_TRUE(wait_until([&] { return spoken().size() >= 4; }, 10s)) << context();
   std::vector<Argv> runs;
   for (const auto& argv : bin_.calls("spd-say")) {
     if (argv != Argv{"-C"}) runs.push_back(argv);
@@ -115,6 +116,8 @@ TEST_F(Bridge, PassesTheCutTextLanguageAndRate) {
       {"-r", "100", "-l", "", "--", std::string(397, 'b')},
       {"-r", "0", "-l", "fa", "--", "rate"},
       {"-r", "0", "-l", "fa", "--", "nolang"},
+      // The cut at 400 units split the last character: the half that is left is no character.
+      {"-r", "-50", "-l", "fa", "--", "split" + std::string(394, 'c')},
   };
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(runs, expected);
