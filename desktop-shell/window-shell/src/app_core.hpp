@@ -29,6 +29,9 @@ struct WindowRecord {
   // Main thread only. Null once the window is destroyed.
   GtkWindow* window = nullptr;
   WebKitWebView* webview = nullptr;
+  // The inner size last asked for, until a centre has used it: GTK reports the new size only
+  // once the window manager has configured the window, after the request returns.
+  std::optional<std::pair<int, int>> requested_size;
   std::vector<std::function<void(const WindowEvent&)>> listeners;
   // The current page's event listeners: channel -> the page's listener ids.
   std::map<std::string, std::set<std::int64_t>, std::less<>> channels;

@@ -1,5 +1,7 @@
 // Window operations. Each one is a request on the window's record, run on the main thread.
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "app_core.hpp"
 
@@ -19,7 +21,9 @@ int pixels(double logical) {
   return static_cast<int>(std::lround(logical));
 }
 
-void center_now(GtkWindow* window) {
+void center_now(WindowRecord& r) {
+  GtkWindow* window = r.window;
+  const auto requested = std::exchange(r.requested_size, std::nullopt);
   GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
   if (!gdk) {
     // Not mapped yet: the window manager places it centred when it is shown.
@@ -35,8 +39,9 @@ void center_now(GtkWindow* window) {
   gdk_window_get_frame_extents(gdk, &frame);
   int width = 0, height = 0;
   gtk_window_get_size(window, &width, &height);
-  // A pending resize is not in the frame yet; centre on the size asked for.
-  int frame_w = std::max(width, frame.width), frame_h = std::max(height, frame.height);
+  // A pending resize is not in the frame yet: centre the frame that the size asked for will have.
+  const int frame_w = frame.width - width + (requested ? requested->first : width);
+  const int frame_h = frame.height - height + (requested ? requested->second : height);
   gtk_window_move(window, area.x + (area.width - frame_w) / 2,
                   area.y + (area.height - frame_h) / 2);
 }
@@ -71,7 +76,7 @@ Result Window::close() const {
 }
 
 Result Window::center() const {
-  return app_->window_request(record_, [](WindowRecord& r) { center_now(r.window); });
+  return app_->window_request(record_, [](WindowRecord& r) { center_now(r); });
 }
 
 Result Window::maximize() const {
@@ -100,6 +105,7 @@ Result Window::set_inner_size(LogicalSize size) const {
   return app_->window_request(record_, [size](WindowRecord& r) {
     // GTK 3 sizes are logical pixels already; the monitor's scale is applied by GDK.
     gtk_window_resize(r.window, pixels(size.width), pixels(size.height));
+    r.requested_size = {pixels(size.width), pixels(size.height)};
   });
 }
 

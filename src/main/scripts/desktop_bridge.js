@@ -115,8 +115,17 @@ function trustedOrigin(origin) {
   return MAKER_DOMAIN !== '' && (host === MAKER_DOMAIN || endsWith(host, '.' + MAKER_DOMAIN));
 }
 
+// The text's first units; a cut through a surrogate pair leaves half a character, which no
+// command call can carry (JSON readers refuse a lone surrogate), so that half goes too.
+function cutText(text) {
+  var cut = text.slice(0, TEXT_LIMIT);
+  var last = cut.charCodeAt(cut.length - 1);
+  if (cut.length === TEXT_LIMIT && last >= 0xD800 && last <= 0xDBFF) cut = cut.slice(0, -1);
+  return cut;
+}
+
 function speak(data) {
-  var text = typeof data.text === 'string' ? trim.call(data.text.slice(0, TEXT_LIMIT)) : '';
+  var text = typeof data.text === 'string' ? trim.call(cutText(data.text)) : '';
   if (text === '') return;
   var lang = typeof data.lang === 'string' ? data.lang : DEFAULT_LANG;
   var rate = data.rate;

@@ -253,13 +253,15 @@ TEST_F(AppE2E, StartAddressOnThePanelHostOpensAsGiven) {
 }
 
 TEST_F(AppE2E, ForeignStartAddressFallsBackToThePanel) {
-  auto app = launch({"https://evil.example/app/other.html"});
+  // Only the first argument counts: an acceptable second one changes nothing.
+  auto app =
+      launch({"https://evil.example/app/other.html", "https://app.orvak.test/app/other.html"});
   auto globals = report("globals", panel_address);
   ASSERT_TRUE(globals) << context(app);
   EXPECT_EQ(globals->at("panelUrl"), panel_address);
-  EXPECT_TRUE(server_->reports().size() > 0);
+  // The panel page has a frame of evil.example; neither argument is ever loaded.
   for (const auto& r : server_->requests()) {
-    EXPECT_NE(r.value("host", ""), "evil.example") << r.dump();
+    EXPECT_NE(r.value("path", ""), "/app/other.html") << r.dump();
   }
 }
 

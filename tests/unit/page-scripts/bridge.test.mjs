@@ -96,6 +96,14 @@ test('speak arguments', async () => {
       'cut to 400 units, then trimmed', {text: text500},
       {text: 'a'.repeat(385), lang: 'fa-IR', rate: 1}
     ],
+    [
+      'a cut through a surrogate pair drops the half', {text: 'c'.repeat(399) + '\u{1F600}'},
+      {text: 'c'.repeat(399), lang: 'fa-IR', rate: 1}
+    ],
+    [
+      'a whole pair at the end stays', {text: 'c'.repeat(398) + '\u{1F600}x'},
+      {text: 'c'.repeat(398) + '\u{1F600}', lang: 'fa-IR', rate: 1}
+    ],
     ['no lang gives fa-IR', {text: 'x'}, {text: 'x', lang: 'fa-IR', rate: 1}],
     ['empty lang stays empty', {text: 'x', lang: ''}, {text: 'x', lang: '', rate: 1}],
     ['lang not a text', {text: 'x', lang: 5}, {text: 'x', lang: 'fa-IR', rate: 1}],

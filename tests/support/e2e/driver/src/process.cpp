@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,30 @@ std::string slurp(const std::filesystem::path& file) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::optional<std::string> resolve(const std::string& name,
+                                   const std::map<std::string, std::optional<std::string>>& env) {
+  if (name.find('/') != std::string::npos) return name;
+  std::string path;
+  if (auto it = env.find("PATH"); it != env.end()) {
+    path = it->second.value_or("");
+  } else if (const char* own = std::getenv("PATH")) {
+    path = own;
+  }
+  for (std::size_t start = 0; start <= path.size();) {
+    auto end = path.find(':', start);
+    if (end == std::string::npos) end = path.size();
+    std::string dir = path.substr(start, end - start);
+    auto candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
+    struct stat st {};
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
 }
 
 // posix_spawn's C resources, released on every path out.
@@ -95,13 +120,12 @@ std::expected<Process, std::string> Process::start(ProcessOptions options) {
   envp.push_back(nullptr);
   for (auto& a : options.argv) argv.push_back(a.data());
   argv.push_back(nullptr);
-  // PATH lookup follows the child's PATH, so a test can put stand-ins in front of real programs.
-  std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  if (auto it = options.env.find("PATH"); it != options.env.end() && it->second) {
-    ::setenv("PATH", it->second->c_str(), 1);
-  }
-  int rc = posix_spawnp(&p.pid_, argv[0], &setup.actions, &setup.attr, argv.data(), envp.data());
-  ::setenv("PATH", saved_path.c_str(), 1);
+  // The program is looked up on the child's PATH, so a test can put stand-ins in front of real
+  // programs; the test's own environment is never changed (other threads may be reading it).
+  auto program = resolve(options.argv[0], options.env);
+  if (!program) return std::unexpected("cannot start " + options.argv[0] + ": not found on PATH");
+  int rc =
+      posix_spawn(&p.pid_, program->c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
   if (rc != 0) return std::unexpected("cannot start " + options.argv[0] + ": " + std::strerror(rc));
   return p;
 }
