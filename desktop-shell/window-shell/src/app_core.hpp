@@ -6,6 +6,7 @@
 #include <webkit2/webkit2.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -29,9 +30,12 @@ struct WindowRecord {
   // Main thread only. Null once the window is destroyed.
   GtkWindow* window = nullptr;
   WebKitWebView* webview = nullptr;
-  // The inner size last asked for, until a centre has used it: GTK reports the new size only
-  // once the window manager has configured the window, after the request returns.
+  // The inner size last asked for, until the window has it: GTK reports the new size only once
+  // the window manager has configured the window, after the request returns.
   std::optional<std::pair<int, int>> requested_size;
+  // A centre request keeps the window centred while the window manager settles its state and
+  // size (unmaximize and resize come back later than the move would be made).
+  std::chrono::steady_clock::time_point centre_until{};
   std::vector<std::function<void(const WindowEvent&)>> listeners;
   // The current page's event listeners: channel -> the page's listener ids.
   std::map<std::string, std::set<std::int64_t>, std::less<>> channels;
@@ -138,6 +142,10 @@ std::expected<T, std::string> AppCore::window_query(
   waiter->cv.wait(lock, [&] { return waiter->answer.has_value(); });
   return std::move(*waiter->answer);
 }
+
+// Main thread: moves a window that asked to be centred to the centre again once the window
+// manager has settled it (not maximized or fullscreen, at the size asked for).
+void recentre_if_settling(WindowRecord& record);
 
 // Once per process, on the main thread, on the default web context.
 void register_asset_scheme(WebKitWebContext* context, AppCore& core);

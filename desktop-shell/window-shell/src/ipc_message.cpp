@@ -1,5 +1,7 @@
 #include "ipc_message.hpp"
 
+#include "ipc_json.hpp"
+
 #include <array>
 
 namespace orvak::shell::detail {
@@ -46,7 +48,7 @@ std::expected<Bytes, std::string> decode_base64(std::string_view text) {
 std::expected<IpcMessage, std::string> parse_ipc_message(std::string_view text) {
   auto cut = text.find('\n');
   if (cut == std::string_view::npos) return std::unexpected(malformed + ": no caller address");
-  auto json = nlohmann::json::parse(text.substr(cut + 1), nullptr, /*allow_exceptions=*/false);
+  auto json = parse_ipc_json(text.substr(cut + 1));
   if (json.is_discarded() || !json.is_object()) return std::unexpected(malformed);
   auto cmd = json.find("cmd");
   if (cmd == json.end() || !cmd->is_string())

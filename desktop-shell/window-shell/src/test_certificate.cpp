@@ -5,7 +5,7 @@
 #ifdef ORVAK_HAS_TEST_TRUSTED_CERT
 #include <algorithm>
 #include <cstdio>
-#include <set>
+#include <map>
 #include <string>
 
 #include "gobject.hpp"
@@ -20,8 +20,32 @@ namespace {
 struct Trust {
   GTlsCertificate* authority = nullptr;
   std::vector<std::string> hosts;
-  std::set<std::string> retried;
+  std::map<std::string, int> retries;
 };
+
+// The allowance reaches the network process on another channel than the page load does, so a
+// retry can still meet the old refusal; it is tried again a few times, a little later each time.
+constexpr int max_retries = 5;
+
+struct Retry {
+  GWeakRef view;
+  std::string uri;
+};
+
+gboolean retry_load(gpointer data) {
+  auto* retry = static_cast<Retry*>(data);
+  if (auto* view = static_cast<WebKitWebView*>(g_weak_ref_get(&retry->view))) {
+    webkit_web_view_load_uri(view, retry->uri.c_str());
+    g_object_unref(view);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void free_retry(gpointer data) {
+  auto* retry = static_cast<Retry*>(data);
+  g_weak_ref_clear(&retry->view);
+  delete retry;
+}
 
 bool issued_for(const Trust& trust, GTlsCertificate* certificate, const std::string& host) {
   GSocketConnectable* identity = g_network_address_new(host.c_str(), 443);
@@ -32,7 +56,7 @@ bool issued_for(const Trust& trust, GTlsCertificate* certificate, const std::str
 
 // The authority's own certificate is allowed up front. A server certificate that it issued is
 // met first by a page load: it is then allowed for every listed host it is valid for (so inner
-// frames and requests to those hosts pass too) and the load is retried once.
+// frames and requests to those hosts pass too) and the load is retried.
 gboolean on_tls_error(WebKitWebView* view, const char* failing_uri, GTlsCertificate* certificate,
                       GTlsCertificateFlags, gpointer data) {
   auto* trust = static_cast<Trust*>(data);
@@ -41,14 +65,17 @@ gboolean on_tls_error(WebKitWebView* view, const char* failing_uri, GTlsCertific
   std::string host = g_uri_get_host(uri) ? g_uri_get_host(uri) : "";
   g_uri_unref(uri);
   bool listed = std::find(trust->hosts.begin(), trust->hosts.end(), host) != trust->hosts.end();
-  if (!listed || trust->retried.contains(host) || !issued_for(*trust, certificate, host))
-    return FALSE;
+  int& tries = trust->retries[host];
+  if (!listed || tries >= max_retries || !issued_for(*trust, certificate, host)) return FALSE;
+  ++tries;
   WebKitWebContext* context = webkit_web_view_get_context(view);
   for (const auto& h : trust->hosts)
     if (issued_for(*trust, certificate, h))
       webkit_web_context_allow_tls_certificate_for_host(context, certificate, h.c_str());
-  trust->retried.insert(host);
-  webkit_web_view_load_uri(view, failing_uri);
+  auto* retry = new Retry{{}, failing_uri};
+  g_weak_ref_init(&retry->view, view);
+  g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(20 * tries * tries), retry_load, retry,
+                     free_retry);
   return TRUE;
 }
 

@@ -1,5 +1,7 @@
 // Window operations. Each one is a request on the window's record, run on the main thread.
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -21,18 +23,12 @@ int pixels(double logical) {
   return static_cast<int>(std::lround(logical));
 }
 
-void center_now(WindowRecord& r) {
-  GtkWindow* window = r.window;
-  const auto requested = std::exchange(r.requested_size, std::nullopt);
-  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
-  if (!gdk) {
-    // Not mapped yet: the window manager places it centred when it is shown.
-    gtk_window_set_position(window, GTK_WIN_POS_CENTER);
-    return;
-  }
+// Moves the window so that the frame it will have at `inner` (its own size when absent) is
+// centred in its monitor's work area. Answers whether it was already there.
+bool centre_frame(GtkWindow* window, GdkWindow* gdk, std::optional<std::pair<int, int>> inner) {
   GdkDisplay* display = gdk_window_get_display(gdk);
   GdkMonitor* monitor = gdk_display_get_monitor_at_window(display, gdk);
-  if (!monitor) return;
+  if (!monitor) return true;
   GdkRectangle area;
   gdk_monitor_get_workarea(monitor, &area);
   GdkRectangle frame;
@@ -40,13 +36,46 @@ void center_now(WindowRecord& r) {
   int width = 0, height = 0;
   gtk_window_get_size(window, &width, &height);
   // A pending resize is not in the frame yet: centre the frame that the size asked for will have.
-  const int frame_w = frame.width - width + (requested ? requested->first : width);
-  const int frame_h = frame.height - height + (requested ? requested->second : height);
-  gtk_window_move(window, area.x + (area.width - frame_w) / 2,
-                  area.y + (area.height - frame_h) / 2);
+  const int frame_w = frame.width - width + (inner ? inner->first : width);
+  const int frame_h = frame.height - height + (inner ? inner->second : height);
+  const int x = area.x + (area.width - frame_w) / 2, y = area.y + (area.height - frame_h) / 2;
+  if (std::abs(frame.x - x) <= 1 && std::abs(frame.y - y) <= 1) return true;
+  gtk_window_move(window, x, y);
+  return false;
+}
+
+void center_now(WindowRecord& r) {
+  GtkWindow* window = r.window;
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+  if (!gdk) {
+    // Not mapped yet: the window manager places it centred when it is shown.
+    gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+    return;
+  }
+  centre_frame(window, gdk, r.requested_size);
+  r.centre_until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
 }
 
 }  // namespace
+
+void detail::recentre_if_settling(WindowRecord& r) {
+  if (!r.window) return;
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(r.window));
+  if (!gdk) return;
+  int width = 0, height = 0;
+  gtk_window_get_size(r.window, &width, &height);
+  const bool at_request = !r.requested_size || *r.requested_size == std::pair{width, height};
+  if (std::chrono::steady_clock::now() > r.centre_until) {
+    if (at_request) r.requested_size.reset();
+    return;
+  }
+  constexpr auto unsettled = GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN;
+  if ((gdk_window_get_state(gdk) & unsettled) || !at_request) return;
+  if (centre_frame(r.window, gdk, std::nullopt)) {
+    r.centre_until = {};
+    r.requested_size.reset();
+  }
+}
 
 bool Window::alive() const {
   auto r = record_.lock();

@@ -56,6 +56,16 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   return FALSE;  // let GTK destroy the window
 }
 
+gboolean on_configure(GtkWidget*, GdkEvent*, gpointer data) {
+  if (auto r = static_cast<RecordRef*>(data)->lock()) recentre_if_settling(*r);
+  return FALSE;
+}
+
+gboolean on_state(GtkWidget*, GdkEvent*, gpointer data) {
+  if (auto r = static_cast<RecordRef*>(data)->lock()) recentre_if_settling(*r);
+  return FALSE;
+}
+
 void on_destroy(GtkWidget*, gpointer data) {
   auto r = static_cast<RecordRef*>(data)->lock();
   if (!r) return;
@@ -127,6 +137,8 @@ std::expected<Window, std::string> AppCore::create_window_here(WindowOptions o) 
   connect(window, "focus-in-event", on_focus_in, record);
   connect(window, "focus-out-event", on_focus_out, record);
   connect(window, "delete-event", on_delete, record);
+  connect(window, "configure-event", on_configure, record);
+  connect(window, "window-state-event", on_state, record);
   connect(window, "destroy", on_destroy, record);
   connect(webview, "load-changed", on_load_changed, record);
   watch_test_certificate(webview);

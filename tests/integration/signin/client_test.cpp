@@ -207,7 +207,7 @@ TEST_F(ClientTest, NoReplyHeadIsUnavailableAfterEightSeconds) {
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_FALSE(ticket);
   EXPECT_EQ(ticket.error(), NetError::unavailable);
-  EXPECT_GE(took, 8s);
+  EXPECT_GE(took, 7900ms);  // curl's timer and ours tick apart by a few ms
   EXPECT_LT(took, 9500ms);
 }
 
@@ -222,7 +222,7 @@ TEST_F(ClientTest, StalledBodyIsBadReplyWithinTheBodyLimit) {
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_FALSE(ticket);
   EXPECT_EQ(ticket.error(), NetError::bad_reply);
-  EXPECT_GE(took, 10s);
+  EXPECT_GE(took, 9900ms);
   EXPECT_LT(took, 11500ms);
 }
 
@@ -250,7 +250,7 @@ TEST(ClientConnect, UnansweredConnectionIsUnavailableAfterFourSeconds) {
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_FALSE(ticket);
   EXPECT_EQ(ticket.error(), NetError::unavailable);
-  EXPECT_GE(took, 4s);
+  EXPECT_GE(took, 3900ms);
   EXPECT_LT(took, 5500ms) << "the connect limit, not the 8 s of the reply head";
   for (const int fd : fillers) close(fd);
   close(listener);

@@ -75,8 +75,21 @@ void update_begin_command(shell::App& app, shell::Call call) {
 void update_chunk_command(shell::App& app, shell::Call call) {
   const auto slot = download_slot(app);
   if (!slot) return call.reply.err(slot.error());
-  const auto data = arguments_of(call).required_text("data");
-  if (!data) return call.reply.err(data.error());
+  // The chunk is the largest text a page sends: read it where it lies; only a call without a
+  // text under "data" goes through the reader, for its exact error text.
+  const std::string* data = nullptr;
+  if (const auto* args = std::get_if<nlohmann::json>(&call.args); args && args->is_object()) {
+    if (const auto it = args->find("data"); it != args->end() && it->is_string()) {
+      data = &it->get_ref<const std::string&>();
+    }
+  }
+  std::string read_copy;
+  if (data == nullptr) {
+    auto read = arguments_of(call).required_text("data");
+    if (!read) return call.reply.err(read.error());
+    read_copy = std::move(*read);
+    data = &read_copy;
+  }
 
   const auto progress = append_update_chunk(**slot, *data);
   if (!progress) return call.reply.err(progress.error());
