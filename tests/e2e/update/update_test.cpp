@@ -30,16 +30,16 @@ double wall_ms() {
       .count();
 }
 
-// A small package with every byte value in it, signed with the test build's publisher key.
-std::expected<void, std::string> make_signed_package(const fs::path& folder) {
+// Writes `bytes` as `name` in `folder` with its signature beside it ("<name>.minisig"), made
+// with the test build's publisher key.
+std::expected<void, std::string> write_signed(const fs::path& folder, const std::string& name,
+                                              const std::string& bytes) {
   fs::create_directories(folder);
-  std::string bytes = "!<arch>\ndebian-binary   ";
-  for (int i = 0; i < 4500; ++i) bytes.push_back(static_cast<char>((i * 37 + i / 256) & 0xff));
-  std::ofstream(folder / "pkg.deb", std::ios::binary) << bytes;
+  std::ofstream(folder / name, std::ios::binary) << bytes;
   auto sign =
       Process::start({.argv = {"minisign", "-S", "-s", (cert_dir() / "minisign.key").string(), "-m",
-                               (folder / "pkg.deb").string(), "-x",
-                               (folder / "pkg.deb.minisig").string(), "-t", "orvak e2e package"},
+                               (folder / name).string(), "-x",
+                               (folder / (name + ".minisig")).string(), "-t", "orvak e2e package"},
                       .log_dir = scratch_dir("minisign")});
   if (!sign) return std::unexpected(sign.error());
   if (sign->wait_exit(std::chrono::seconds(30)) != 0) return std::unexpected(sign->describe());
@@ -56,19 +56,24 @@ class Update : public ::testing::Test {
     tmpdir = scratch_dir("update-tmp");
     downloaded = tmpdir / "orvak-update" / "OrvakUpdatetest.deb";
     stand_ins.emplace();
-    const fs::path package_dir = served / "app.orvak.test" / "e2e" / "update";
-    const auto made = make_signed_package(package_dir);
+    // A small package with every byte value in it.
+    package = "!<arch>\ndebian-binary   ";
+    for (int i = 0; i < 4500; ++i) package.push_back(static_cast<char>((i * 37 + i / 256) & 0xff));
+    const auto made = write_signed(package_dir(), "pkg.deb", package);
     ASSERT_TRUE(made) << made.error();
-    package = read_file(package_dir / "pkg.deb");
     auto started = Server::start({.pages = {served, std::getenv("ORVAK_E2E_UPDATE_PAGES")}});
     ASSERT_TRUE(started) << started.error();
     server.emplace(std::move(*started));
   }
 
+  fs::path package_dir() const { return served / "app.orvak.test" / "e2e" / "update"; }
+
   // Runs the program on the update page with `path` as its PATH and waits for the page's report.
-  std::optional<Json> run_page(const std::string& path) {
+  // `query` may name another served package (file=) and the name to download it as (name=).
+  std::optional<Json> run_page(const std::string& path, const std::string& query = "") {
     auto started = Process::start(
-        {.argv = {program->string(), "https://app.orvak.test/e2e/update/index.html?chunk=1000"},
+        {.argv = {program->string(),
+                  "https://app.orvak.test/e2e/update/index.html?chunk=1000" + query},
          .env = {{"PATH", path}, {"TMPDIR", tmpdir.string()}, {"ORVAK_SHARED_SIGNIN", "0"}}});
     if (!started) {
       ADD_FAILURE() << started.error();
@@ -160,6 +165,24 @@ TEST_F(Update, AnOpenerThatCannotStartLeavesTheApplicationRunning) {
   EXPECT_EQ(report->at("installed"),
             Json({{"err", "Failed to start installer: No such file or directory (os error 2)"}}));
   EXPECT_FALSE(app->wait_exit(std::chrono::milliseconds(2500))) << "the program exited";
+}
+
+TEST_F(Update, AnAppImageIsMadeExecutableAndRun) {
+  // The package records the mode it was started with, beside itself.
+  const std::string script = "#!/bin/sh\nstat -c %a \"$0\" > \"$0.ran\"\n";
+  const auto made = write_signed(package_dir(), "run.AppImage", script);
+  ASSERT_TRUE(made) << made.error();
+  stand_ins->add({.name = "xdg-open"});
+  const auto report = run_page(stand_ins->path(), "&file=run.AppImage&name=pkg.AppImage");
+  ASSERT_TRUE(report) << "the page did not report\n" << context();
+  const fs::path image = tmpdir / "orvak-update" / "pkg.AppImage";
+  EXPECT_EQ(report->at("installed"), Json({{"ok", image.string()}})) << report->dump();
+  EXPECT_TRUE(wait_until([&] { return fs::exists(image.string() + ".ran"); }, 10s)) << context();
+  EXPECT_EQ(read_file(image.string() + ".ran"), "755\n");
+  EXPECT_TRUE(stand_ins->calls("xdg-open").empty());
+  const auto code = app->wait_exit(std::chrono::seconds(20));
+  ASSERT_TRUE(code) << "the program did not exit after the install\n" << context();
+  EXPECT_EQ(*code, 0);
 }
 
 }  // namespace
