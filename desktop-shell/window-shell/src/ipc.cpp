@@ -65,9 +65,19 @@ void handle_message(AppCore& core, const std::shared_ptr<WindowRecord>& record, 
   auto refuse = [&](const std::string& text) {
     webkit_script_message_reply_return_error_message(reply, text.c_str());
   };
-  if (!jsc_value_is_string(value)) return refuse("malformed call");
-  GCharPtr text(jsc_value_to_string(value));
-  auto message = parse_ipc_message(text.get() ? text.get() : "");
+  // [caller address, call JSON]: two strings, so the relay never joins the megabyte-long text of
+  // an update chunk to the address (which would copy it once more in the web process).
+  if (!jsc_value_is_array(value)) return refuse("malformed call");
+  auto url_value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property_at_index(value, 0));
+  auto call_value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property_at_index(value, 1));
+  if (!url_value || !jsc_value_is_string(url_value.get())) {
+    return refuse("malformed call: no caller address");
+  }
+  if (!call_value || !jsc_value_is_string(call_value.get())) return refuse("malformed call");
+  GCharPtr url(jsc_value_to_string(url_value.get()));
+  GCharPtr call_json(jsc_value_to_string(call_value.get()));
+  auto message =
+      parse_ipc_message(url.get() ? url.get() : "", call_json.get() ? call_json.get() : "");
   if (!message) return refuse(message.error());
 
   CallerContext caller = caller_context(message->url);

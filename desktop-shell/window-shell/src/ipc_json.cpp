@@ -4,7 +4,9 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,28 @@ const std::string& stand_in_prefix() {
 
 bool is_plain(unsigned char c) {
   return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+}
+
+// Whether any of the eight bytes in `w` is not plain. Each test is exact as a yes or no for the
+// word as a whole, which is all the scan needs: a word that says yes is looked at byte by byte.
+bool has_non_plain(std::uint64_t w) {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  constexpr std::uint64_t highs = 0x8080808080808080u;
+  const auto has_zero = [](std::uint64_t x) { return ((x - ones) & ~x & highs) != 0; };
+  return (w & highs) != 0 || ((w - ones * 0x20) & ~w & highs) != 0 || has_zero(w ^ (ones * 0x7f)) ||
+         has_zero(w ^ (ones * '"')) || has_zero(w ^ (ones * '\\'));
+}
+
+// The first offset from `j` on that does not begin a word of eight plain bytes. Base64 text, the
+// one long string calls carry, goes through here a word at a time.
+std::size_t skip_plain_words(std::string_view text, std::size_t j) {
+  while (j + 8 <= text.size()) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, text.data() + j, sizeof w);
+    if (has_non_plain(w)) break;
+    j += 8;
+  }
+  return j;
 }
 
 // Swaps the stand-ins of `lifted` back into the tree, without recursion.
@@ -79,7 +103,9 @@ nlohmann::json parse_ipc_json(std::string_view text, std::size_t lift_from) {
     const std::size_t start = i + 1;
     std::size_t j = start;
     bool plain = true;
-    while (j < text.size() && text[j] != '"') {
+    while (true) {
+      if (plain) j = skip_plain_words(text, j);
+      if (j >= text.size() || text[j] == '"') break;
       const auto c = static_cast<unsigned char>(text[j]);
       if (c == '\\') {
         plain = false;

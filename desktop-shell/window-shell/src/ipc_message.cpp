@@ -1,8 +1,8 @@
 #include "ipc_message.hpp"
 
-#include "ipc_json.hpp"
-
 #include <array>
+
+#include "ipc_json.hpp"
 
 namespace orvak::shell::detail {
 
@@ -45,17 +45,16 @@ std::expected<Bytes, std::string> decode_base64(std::string_view text) {
   return out;
 }
 
-std::expected<IpcMessage, std::string> parse_ipc_message(std::string_view text) {
-  auto cut = text.find('\n');
-  if (cut == std::string_view::npos) return std::unexpected(malformed + ": no caller address");
-  auto json = parse_ipc_json(text.substr(cut + 1));
+std::expected<IpcMessage, std::string> parse_ipc_message(std::string_view url,
+                                                         std::string_view call_json) {
+  auto json = parse_ipc_json(call_json);
   if (json.is_discarded() || !json.is_object()) return std::unexpected(malformed);
   auto cmd = json.find("cmd");
   if (cmd == json.end() || !cmd->is_string())
     return std::unexpected(malformed + ": no command name");
   IpcMessage m;
   m.cmd = cmd->get<std::string>();
-  m.url = std::string(text.substr(0, cut));
+  m.url = std::string(url);
   auto bytes = json.find("bytes");
   if (bytes != json.end() && !bytes->is_null()) {
     if (!bytes->is_string()) return std::unexpected(malformed + ": bytes are not base64 text");

@@ -1,4 +1,5 @@
-// One call as the relay posts it: "<caller address>\n" then {"cmd", "args" | "bytes" (base64)}.
+// One call as the relay posts it: [caller address, call JSON], the call being
+// {"cmd", "args" | "bytes" (base64)}.
 // Pure logic.
 #pragma once
 
@@ -17,7 +18,8 @@ struct IpcMessage {
 };
 
 // Fails with the text the page gets for a call it could not have meant.
-std::expected<IpcMessage, std::string> parse_ipc_message(std::string_view text);
+std::expected<IpcMessage, std::string> parse_ipc_message(std::string_view url,
+                                                         std::string_view call_json);
 
 // Standard base64 with "=" padding; nothing else is accepted.
 std::expected<Bytes, std::string> decode_base64(std::string_view text);

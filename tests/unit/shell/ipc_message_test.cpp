@@ -6,9 +6,7 @@ namespace orvak::shell::detail {
 namespace {
 
 TEST(IpcMessage, ReadsNameArgumentsAndAddress) {
-  auto m = parse_ipc_message(
-      "https://a.test/p\n"
-      R"({"cmd":"tts_speak","args":{"text":"x"}})");
+  auto m = parse_ipc_message("https://a.test/p", R"({"cmd":"tts_speak","args":{"text":"x"}})");
   ASSERT_TRUE(m) << m.error();
   EXPECT_EQ(m->cmd, "tts_speak");
   EXPECT_EQ(m->url, "https://a.test/p");
@@ -17,35 +15,27 @@ TEST(IpcMessage, ReadsNameArgumentsAndAddress) {
 }
 
 TEST(IpcMessage, MissingOrNullArgumentsAreAnEmptyObject) {
-  for (const char* text : {"u\n"
-                           R"({"cmd":"c"})",
-                           "u\n"
-                           R"({"cmd":"c","args":null})"}) {
-    auto m = parse_ipc_message(text);
+  for (const char* text : {R"({"cmd":"c"})", R"({"cmd":"c","args":null})"}) {
+    auto m = parse_ipc_message("u", text);
     ASSERT_TRUE(m) << text;
     EXPECT_EQ(std::get<nlohmann::json>(m->args), nlohmann::json::object()) << text;
   }
 }
 
 TEST(IpcMessage, BytesPayloadIsDecoded) {
-  auto m = parse_ipc_message(
-      "u\n"
-      R"({"cmd":"c","bytes":"QUJD","args":{"a":1}})");
+  auto m = parse_ipc_message("u", R"({"cmd":"c","bytes":"QUJD","args":{"a":1}})");
   ASSERT_TRUE(m);
   ASSERT_TRUE(std::holds_alternative<Bytes>(m->args));
   EXPECT_EQ(std::get<Bytes>(m->args), (Bytes{'A', 'B', 'C'}));
 }
 
-// The address is the relay's line; a "url" key inside the call changes nothing.
-TEST(IpcMessage, TheAddressComesFromTheRelaysLineOnly) {
-  auto m = parse_ipc_message(
-      "orvak://localhost/index.html\n"
-      R"({"cmd":"c","url":"https://x.test/"})");
+// The address is the relay's own; a "url" key inside the call changes nothing.
+TEST(IpcMessage, TheAddressComesFromTheRelayOnly) {
+  auto m =
+      parse_ipc_message("orvak://localhost/index.html", R"({"cmd":"c","url":"https://x.test/"})");
   ASSERT_TRUE(m);
   EXPECT_EQ(m->url, "orvak://localhost/index.html");
-  auto empty = parse_ipc_message(
-      "\n"
-      R"({"cmd":"c"})");
+  auto empty = parse_ipc_message("", R"({"cmd":"c"})");
   ASSERT_TRUE(empty);
   EXPECT_EQ(empty->url, "");
 }
@@ -55,23 +45,19 @@ TEST(IpcMessage, MalformedMessagesAreRefused) {
     const char* name;
     const char* text;
   } cases[] = {
-      {"not json", "u\n{"},
-      {"not an object", "u\n[1,2]"},
-      {"no name", "u\n{}"},
-      {"name not text",
+      {"not json", "{"},
+      {"not an object", "[1,2]"},
+      {"no name", "{}"},
+      {"name not text", R"({"cmd":5})"},
+      {"address and call in one text",
        "u\n"
-       R"({"cmd":5})"},
-      {"no address line", R"({"cmd":"c"})"},
-      {"bytes not text",
-       "u\n"
-       R"({"cmd":"c","bytes":[1]})"},
-      {"bytes not base64",
-       "u\n"
-       R"({"cmd":"c","bytes":"Q!=="})"},
+       R"({"cmd":"c"})"},
+      {"bytes not text", R"({"cmd":"c","bytes":[1]})"},
+      {"bytes not base64", R"({"cmd":"c","bytes":"Q!=="})"},
       {"empty", ""},
   };
   for (const auto& c : cases) {
-    auto m = parse_ipc_message(c.text);
+    auto m = parse_ipc_message("u", c.text);
     ASSERT_FALSE(m) << c.name;
     EXPECT_TRUE(m.error().starts_with("malformed call")) << c.name << ": " << m.error();
   }

@@ -3,9 +3,10 @@
 // the caller's address is read here, from the frame's own location, where the page cannot
 // change what it says.
 //
-// A call arrives as "<id>\n<call JSON>" and goes on as "<location.href>\n<call JSON>" (a
-// serialised address holds no line feed); the answer goes back as "<id>\n=<JSON>" or
-// "<id>\n!<error text>". The call text is not parsed here: the native side does that once.
+// A call arrives as "<id>\n<call JSON>" and goes on as [location.href, call JSON]; the answer
+// goes back as "<id>\n=<JSON>" or "<id>\n!<error text>". The call text is not parsed here: the
+// native side does that once. Nor is it joined to the address: a slice shares the text, a joined
+// string would be one more copy of an update chunk's megabyte.
 (() => {
   'use strict';
   const handler = window.webkit.messageHandlers.shellCall;
@@ -23,7 +24,7 @@
     const cut = text.indexOf('\n');
     const id = text.slice(0, cut);
     if (cut < 1 || !ID.test(id)) return;
-    handler.postMessage(window.location.href + '\n' + text.slice(cut + 1))
+    handler.postMessage([window.location.href, text.slice(cut + 1)])
         .then(
             (value) => answer(id + '\n=' + (typeof value === 'string' ? value : 'null')),
             (e) => answer(id + '\n!' + errorText(e)));
