@@ -16,9 +16,10 @@ constexpr std::string_view sink_name = "orvak_test_sink";
 // 16-bit mono at 16 kHz: enough for speech, and a second is 32,000 bytes.
 constexpr int sample_rate = 16000;
 constexpr double bytes_per_second = sample_rate * 2.0;
-const std::vector<std::string> pcm_format = {"--rate=16000", "--channels=1", "--format=s16le"};
-const std::vector<std::string> sox_input = {"-t",     "raw", "-r", "16000", "-e",
-                                            "signed", "-b",  "16", "-c",    "1"};
+const std::string rate = std::to_string(sample_rate);
+const std::vector<std::string> pcm_format = {"--rate=" + rate, "--channels=1", "--format=s16le"};
+const std::vector<std::string> sox_input = {"-t",     "raw", "-r", rate, "-e",
+                                            "signed", "-b",  "16", "-c", "1"};
 // Sound: 50 ms above 1% of full scale (the `silence` effect's terms).
 const std::vector<std::string> trim_leading_silence = {"silence", "1", "0.05", "1%"};
 

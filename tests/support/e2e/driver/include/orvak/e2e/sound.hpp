@@ -38,7 +38,6 @@ class Recording {
   // The seconds recorded so far (the monitor runs in real time).
   double seconds() const;
   std::expected<SoundMeasure, std::string> measure() const;
-  const std::filesystem::path& file() const { return file_; }
 
  private:
   friend class SoundSink;
