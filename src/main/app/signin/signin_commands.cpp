@@ -19,7 +19,12 @@ signin::AnswerSink answer_later(shell::Reply reply) {
       [reply = std::move(reply)](signin::CommandAnswer result) mutable { answer(reply, result); };
 }
 
-const signin::OwnPageCheck own_page = &is_main_panel_webview;
+// The sign-in module asks with the window alone; the calling page's address comes with the call.
+signin::OwnPageCheck own_page_of(const shell::Call& call) {
+  return [caller_url = call.caller_url](const shell::Window& window) {
+    return is_main_panel_webview(window, caller_url);
+  };
+}
 
 // The text argument `key` as a secret from the moment it is read: the reader's copy and the
 // call's own are wiped at once (the page hands in an access token or a ticket).
@@ -46,6 +51,7 @@ void with_secret_argument(shell::App& app, shell::Call& call, std::string_view k
   if (!window) return call.reply.err(window.error());
   auto argument = take_secret_text(call, key);
   if (!argument) return call.reply.err(argument.error());
+  const auto own_page = own_page_of(call);
   command(app, *window, std::move(*argument), own_page, answer_later(std::move(call.reply)));
 }
 
@@ -66,13 +72,14 @@ void signin_forget_command(shell::App& app, shell::Call call) {
 void signin_forget_here_command(shell::App& app, shell::Call call) {
   const auto window = calling_window(call);
   if (!window) return call.reply.err(window.error());
+  const auto own_page = own_page_of(call);
   signin::orvak_signin_forget_here(app, *window, own_page, answer_later(std::move(call.reply)));
 }
 
 void signin_state_command(shell::App&, shell::Call call) {
   const auto window = calling_window(call);
   if (!window) return call.reply.err(window.error());
-  answer(call.reply, signin::orvak_signin_state(*window, own_page));
+  answer(call.reply, signin::orvak_signin_state(*window, own_page_of(call)));
 }
 
 }  // namespace orvak::app
