@@ -14,7 +14,6 @@
 namespace {
 
 using orvak::app::minisign::SignatureFile;
-using orvak::app::minisign::SignatureForm;
 
 std::string base64(const unsigned char* bytes, std::size_t size) {
   std::string text(sodium_base64_encoded_len(size, sodium_base64_VARIANT_ORIGINAL), '\0');
@@ -24,8 +23,7 @@ std::string base64(const unsigned char* bytes, std::size_t size) {
 }
 
 std::string signature_line(const SignatureFile& file) {
-  std::vector<unsigned char> bytes = {'E'};
-  bytes.push_back(file.form == SignatureForm::prehashed ? 'D' : 'd');
+  std::vector<unsigned char> bytes = {'E', 'D'};
   bytes.insert(bytes.end(), file.key_id.begin(), file.key_id.end());
   bytes.insert(bytes.end(), file.signature.begin(), file.signature.end());
   return base64(bytes.data(), bytes.size());
@@ -40,7 +38,7 @@ std::string written(const SignatureFile& file) {
 }
 
 bool same(const SignatureFile& a, const SignatureFile& b) {
-  return a.form == b.form && a.key_id == b.key_id && a.signature == b.signature &&
+  return a.key_id == b.key_id && a.signature == b.signature &&
          a.trusted_comment == b.trusted_comment && a.global_signature == b.global_signature;
 }
 

@@ -13,6 +13,10 @@ const std::string untrusted = "untrusted comment: signature from minisign secret
 const std::string signature =
     "RUTiaKBQagGFYW1b3NV2K5ktDoK39ocumkqtWZpB+VMksk0RQk8heNMzMMti6IOYeO64hwy6mHrSSGMJKr7hMsWuFGd6+"
     "WA3NwA=";
+// The same key's signature in the legacy form ("Ed").
+const std::string legacy_signature =
+    "RWTiaKBQagGFYXvb5VW33+MdAyh98IMI3SluEos/7b3FLU+WFOEFsckvAZ0KWdnPr0jDI+G7hiVVCEE72rgz+K/"
+    "DIZedpAY6EgI=";
 const std::string trusted = "trusted comment: timestamp:1700000000\tfile:pkg.deb\thashed";
 const std::string global =
     "FfA/jnzG5ZJxK98YjdH4A+XuTvSJq7h5bmurthWVc+QT3cICPWwEEnvRafEi4FG2g1L+jQZYgoNuUT7s6IiECA==";
@@ -42,7 +46,6 @@ TEST(MinisignText, SignatureFilesThatRead) {
   for (const auto& c : cases) {
     const auto read = parse_signature_file(c.text);
     ASSERT_TRUE(read) << c.name;
-    EXPECT_EQ(read->form, SignatureForm::prehashed) << c.name;
     EXPECT_EQ(read->trusted_comment, "timestamp:1700000000\tfile:pkg.deb\thashed") << c.name;
     EXPECT_EQ(read->key_id[0], 0xe2) << c.name;
   }
@@ -63,6 +66,7 @@ TEST(MinisignText, SignatureFilesThatDoNotRead) {
       {"a blank inside the base64",
        file(signature.substr(0, 20) + " " + signature.substr(20), global)},
       {"a blank after the base64", file(signature + " ", global)},
+      {"the legacy form", file(legacy_signature, global)},
       {"another algorithm", file(other_algorithm, global)},
       {"a global signature of 48 bytes", file(signature, global.substr(0, 64))},
       {"no trusted comment prefix",

@@ -69,14 +69,8 @@ std::optional<SignatureFile> parse_signature_file(std::string_view text) {
   const auto signature = decode_exact(lines[1], 2 + key_id_bytes + signature_bytes);
   const auto global = decode_exact(lines[3], signature_bytes);
   if (!signature || !global) return std::nullopt;
+  if ((*signature)[0] != 'E' || (*signature)[1] != 'D') return std::nullopt;
   SignatureFile parsed;
-  if ((*signature)[0] == 'E' && (*signature)[1] == 'D') {
-    parsed.form = SignatureForm::prehashed;
-  } else if ((*signature)[0] == 'E' && (*signature)[1] == 'd') {
-    parsed.form = SignatureForm::legacy;
-  } else {
-    return std::nullopt;
-  }
   std::memcpy(parsed.key_id.data(), signature->data() + 2, key_id_bytes);
   std::memcpy(parsed.signature.data(), signature->data() + 2 + key_id_bytes, signature_bytes);
   parsed.trusted_comment = std::string(lines[2].substr(trusted_prefix.size()));

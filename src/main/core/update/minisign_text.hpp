@@ -19,11 +19,8 @@ struct PublicKey {
   std::array<unsigned char, public_key_bytes> key{};
 };
 
-// "ED": Ed25519 over the BLAKE2b-512 hash of the file; "Ed" (legacy): over the file itself.
-enum class SignatureForm { prehashed, legacy };
-
+// The prehashed form ("ED": Ed25519 over the BLAKE2b-512 hash of the file) only.
 struct SignatureFile {
-  SignatureForm form = SignatureForm::prehashed;
   std::array<unsigned char, key_id_bytes> key_id{};
   std::array<unsigned char, signature_bytes> signature{};
   std::string trusted_comment;  // what follows "trusted comment: "
@@ -34,7 +31,8 @@ struct SignatureFile {
 std::optional<PublicKey> parse_public_key(std::string_view line);
 
 // Untrusted comment, signature, trusted comment, global signature: lines that end in "\n" or
-// "\r\n", the base64 ones strict and padded; only empty lines may follow.
+// "\r\n", the base64 ones strict and padded; only empty lines may follow. The legacy form
+// ("Ed", Ed25519 over the file itself) does not read: it would need the whole package in memory.
 std::optional<SignatureFile> parse_signature_file(std::string_view text);
 
 }  // namespace orvak::app::minisign
