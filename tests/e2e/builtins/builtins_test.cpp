@@ -96,8 +96,9 @@ TEST(BuiltinsE2E, PanelMenuAndTrayEventsAndTheGameWindowRefused) {
   Host host;
   ASSERT_TRUE(wait_until([&] { return host.watcher_up(); }, 10s)) << "the watcher did not start";
 
-  auto app = Process::start({.argv = {program->string(), "https://app.orvak.test/builtins/panel.html"},
-                             .env = {{"LANG", "C.UTF-8"}, {"ORVAK_SHARED_SIGNIN", "0"}}});
+  auto app =
+      Process::start({.argv = {program->string(), "https://app.orvak.test/builtins/panel.html"},
+                      .env = {{"LANG", "C.UTF-8"}, {"ORVAK_SHARED_SIGNIN", "0"}}});
   ASSERT_TRUE(app) << app.error();
   auto context = [&] { return app->describe() + "\n" + server->describe(); };
 
@@ -114,7 +115,8 @@ TEST(BuiltinsE2E, PanelMenuAndTrayEventsAndTheGameWindowRefused) {
 
   std::string entry;
   ASSERT_TRUE(wait_until([&] { return !(entry = host.first_item()).empty(); }, 10s))
-      << "the tray icon did not register\n" << context();
+      << "the tray icon did not register\n"
+      << context();
   const auto bar = entry.find('|');
   const std::string sender = entry.substr(0, bar), service = entry.substr(bar + 1);
   const std::string name = service.starts_with('/') ? sender : service;

@@ -63,15 +63,18 @@ void when(std::function<bool()> check, std::function<void(bool)> then) {
     decltype(state) s;
     gint64 deadline;
   };
-  g_timeout_add(50, [](gpointer data) -> gboolean {
-    auto* p = static_cast<Poll*>(data);
-    const bool ok = p->s->first();
-    if (!ok && g_get_monotonic_time() < p->deadline) return G_SOURCE_CONTINUE;
-    p->s->second(ok);
-    delete p->s;
-    delete p;
-    return G_SOURCE_REMOVE;
-  }, new Poll{state, deadline});
+  g_timeout_add(
+      50,
+      [](gpointer data) -> gboolean {
+        auto* p = static_cast<Poll*>(data);
+        const bool ok = p->s->first();
+        if (!ok && g_get_monotonic_time() < p->deadline) return G_SOURCE_CONTINUE;
+        p->s->second(ok);
+        delete p->s;
+        delete p;
+        return G_SOURCE_REMOVE;
+      },
+      new Poll{state, deadline});
 }
 
 TEST(Menu, BarActivationCheckItemsAndPopup) {
@@ -120,7 +123,8 @@ TEST(Menu, BarActivationCheckItemsAndPopup) {
       events = report;
       // set_checked from the page shows in the bar, and sends no event.
       GtkWidget* flag = find_item(bar, "Flag");
-      seen.check_shown_after_set = flag && gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(flag));
+      seen.check_shown_after_set =
+          flag && gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(flag));
       return call.reply.ok(nullptr);
     }
     if (stage == "popup") {

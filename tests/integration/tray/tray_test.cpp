@@ -87,8 +87,7 @@ struct Bus {
     g_variant_unref(r);
     return v;
   }
-  std::string string_property(const std::string& name, const std::string& path,
-                              const char* prop) {
+  std::string string_property(const std::string& name, const std::string& path, const char* prop) {
     GVariant* v = property(name, path, "org.kde.StatusNotifierItem", prop);
     if (!v) return "<none>";
     std::string s = g_variant_is_of_type(v, G_VARIANT_TYPE_STRING) ||
@@ -122,9 +121,9 @@ struct HostView {
 
 void read_host_view(Bus& bus, HostView& v) {
   const bool registered = poll([&] {
-    GVariant* items = bus.property("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
-                                   "org.kde.StatusNotifierWatcher",
-                                   "RegisteredStatusNotifierItems");
+    GVariant* items =
+        bus.property("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                     "org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems");
     if (!items) return false;
     const bool any = g_variant_n_children(items) > 0;
     if (any) {
@@ -148,7 +147,7 @@ void read_host_view(Bus& bus, HostView& v) {
   v.icon_name = bus.string_property(v.name, v.path, "IconName");
   v.theme_path = bus.string_property(v.name, v.path, "IconThemePath");
   v.menu_path = bus.string_property(v.name, v.path, "Menu");
-  struct stat st{};
+  struct stat st {};
   if (::stat(v.theme_path.c_str(), &st) == 0) v.folder_mode = st.st_mode & 07777;
   const std::string file = v.theme_path + "/" + v.icon_name + ".png";
   if (GdkPixbuf* icon = gdk_pixbuf_new_from_file(file.c_str(), nullptr)) {
@@ -204,9 +203,9 @@ TEST(Tray, RegistersShowsItsMenuDeliversClicksAndUnregisters) {
           if (!poll([&] { return removed_seen.load(); })) host.error = "the page never removed";
           host.unregistered = poll([&] {
             std::string error;
-            GVariant* r = bus.call(host.name, host.path, "org.freedesktop.DBus.Properties", "Get",
-                                   g_variant_new("(ss)", "org.kde.StatusNotifierItem", "Id"),
-                                   &error);
+            GVariant* r =
+                bus.call(host.name, host.path, "org.freedesktop.DBus.Properties", "Get",
+                         g_variant_new("(ss)", "org.kde.StatusNotifierItem", "Id"), &error);
             if (r) g_variant_unref(r);
             return r == nullptr;
           });
@@ -248,7 +247,7 @@ TEST(Tray, RegistersShowsItsMenuDeliversClicksAndUnregisters) {
   EXPECT_EQ(removed.at("removed"), true);
   EXPECT_EQ(removed.at("after"), nullptr);
   EXPECT_TRUE(host.unregistered) << "the item still answers on the bus after remove_by_id";
-  struct stat st{};
+  struct stat st {};
   EXPECT_NE(::stat(host.theme_path.c_str(), &st), 0) << "the icon folder was left behind";
 }
 

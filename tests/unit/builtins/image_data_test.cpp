@@ -13,8 +13,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // A 3 by 2 picture with distinct pixels and alphas.
-const Bytes pixels = {255, 0,  0,   255, 0,  255, 0,  128, 0,  0,  255, 0,
-                      10,  20, 30,  40,  50, 60,  70, 80,  90, 100, 110, 255};
+const Bytes pixels = {255, 0,  0,  255, 0,  255, 0,  128, 0,  0,   255, 0,
+                      10,  20, 30, 40,  50, 60,  70, 80,  90, 100, 110, 255};
 
 Bytes encode(const char* format, bool alpha = true, int width = 3, int height = 2) {
   GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, alpha, 8, width, height);
@@ -132,7 +132,8 @@ TEST(ImageFromEncoded, RefusesBadAndOversizedData) {
       {"icon with no pictures", {0, 0, 1, 0, 0, 0}, "without pictures"},
       {"jpeg without a frame", {0xff, 0xd8, 0xff, 0xd9}, "without a frame header"},
       {"jpeg frame claiming a huge picture",
-       {0xff, 0xd8, 0xff, 0xc0, 0, 17, 8, 0xff, 0xff, 0xff, 0xff, 3}, "over the limit"},
+       {0xff, 0xd8, 0xff, 0xc0, 0, 17, 8, 0xff, 0xff, 0xff, 0xff, 3},
+       "over the limit"},
   };
   for (const auto& c : cases) {
     auto image = image_from_encoded(c.data);

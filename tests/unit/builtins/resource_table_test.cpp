@@ -21,8 +21,8 @@ TEST(ResourceTable, AnotherWebviewsRidIsNotThere) {
   const Rid rid = *mine.add(picture);
   EXPECT_NE(rid, 0u);
   EXPECT_EQ(mine.get<Picture>(rid).value(), picture);
-  EXPECT_EQ(theirs.get<Picture>(rid).error(), "resource " + std::to_string(rid) +
-                                                  " does not exist in this webview");
+  EXPECT_EQ(theirs.get<Picture>(rid).error(),
+            "resource " + std::to_string(rid) + " does not exist in this webview");
   EXPECT_FALSE(theirs.close(rid));
   // Ids are unique across tables, so the other webview's own resource never answers to it.
   const Rid other = *theirs.add(std::make_shared<Picture>());

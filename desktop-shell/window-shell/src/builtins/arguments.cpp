@@ -18,7 +18,7 @@ const nlohmann::json* optional_argument(const Call& call, std::string_view key) 
 }
 
 std::expected<std::optional<std::string>, std::string> optional_string(const Call& call,
-                                                                        std::string_view key) {
+                                                                       std::string_view key) {
   const auto* v = optional_argument(call, key);
   if (!v) return std::optional<std::string>{};
   if (!v->is_string()) return std::unexpected(invalid_argument(call, key, "expected a string"));

@@ -21,7 +21,7 @@ std::string invalid_argument(const Call& call, std::string_view key, std::string
 const nlohmann::json* optional_argument(const Call& call, std::string_view key);
 
 std::expected<std::optional<std::string>, std::string> optional_string(const Call& call,
-                                                                        std::string_view key);
+                                                                       std::string_view key);
 std::expected<std::optional<bool>, std::string> optional_bool(const Call& call,
                                                               std::string_view key);
 std::expected<bool, std::string> required_bool(const Call& call, std::string_view key);

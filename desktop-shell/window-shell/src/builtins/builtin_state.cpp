@@ -1,9 +1,9 @@
 #include "builtins/builtin_state.hpp"
 
+#include <vector>
+
 #include "app_core.hpp"
 #include "builtins/menu_bar.hpp"
-
-#include <vector>
 
 namespace orvak::shell::detail {
 

@@ -43,9 +43,11 @@ void new_image(BuiltinCall& c) {
 
 // The encoded image as the call's bytes payload, or {bytes: [bytes]} -> rid
 void from_bytes(BuiltinCall& c) {
-  if (const auto* raw = std::get_if<Bytes>(&c.call.args)) return answer_new(c, image_from_encoded(*raw));
+  if (const auto* raw = std::get_if<Bytes>(&c.call.args))
+    return answer_new(c, image_from_encoded(*raw));
   const nlohmann::json* value = optional_argument(c.call, "bytes");
-  if (!value) return c.call.reply.err(invalid_argument(c.call, "bytes", "missing required key bytes"));
+  if (!value)
+    return c.call.reply.err(invalid_argument(c.call, "bytes", "missing required key bytes"));
   auto bytes = byte_array(c.call, "bytes", *value);
   if (!bytes) return c.call.reply.err(bytes.error());
   answer_new(c, image_from_encoded(*bytes));
@@ -90,8 +92,10 @@ void size(BuiltinCall& c) {
 }
 
 constexpr Builtin table[] = {
-    {"plugin:image|from_bytes", from_bytes}, {"plugin:image|from_path", from_path},
-    {"plugin:image|new", new_image},         {"plugin:image|rgba", rgba},
+    {"plugin:image|from_bytes", from_bytes},
+    {"plugin:image|from_path", from_path},
+    {"plugin:image|new", new_image},
+    {"plugin:image|rgba", rgba},
     {"plugin:image|size", size},
 };
 

@@ -75,9 +75,8 @@ std::expected<RgbaImage, std::string> image_from_encoded(std::span<const std::ui
     return std::unexpected(image_budget_error(header->width, header->height));
 
   GErrorPtr error;
-  auto loader = GObjectPtr<GdkPixbufLoader>::adopt(
-      gdk_pixbuf_loader_new_with_type(std::string(loader_name(header->format)).c_str(),
-                                      error.out()));
+  auto loader = GObjectPtr<GdkPixbufLoader>::adopt(gdk_pixbuf_loader_new_with_type(
+      std::string(loader_name(header->format)).c_str(), error.out()));
   if (!loader) return std::unexpected(std::string("no decoder for this image: ") + error.message());
   bool too_large = false;
   g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(on_size_prepared), &too_large);

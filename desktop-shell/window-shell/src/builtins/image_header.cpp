@@ -9,8 +9,7 @@ namespace {
 
 using Data = std::span<const std::uint8_t>;
 
-constexpr std::array<std::uint8_t, 8> png_signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a,
-                                                       '\n'};
+constexpr std::array<std::uint8_t, 8> png_signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
 std::uint32_t big_endian(Data d, std::size_t at, std::size_t bytes) {
   std::uint32_t v = 0;
@@ -24,8 +23,8 @@ std::uint32_t little_endian(Data d, std::size_t at, std::size_t bytes) {
 }
 
 bool is_png(Data d) {
-  return d.size() >= png_signature.size() && std::equal(png_signature.begin(),
-                                                        png_signature.end(), d.begin());
+  return d.size() >= png_signature.size() &&
+         std::equal(png_signature.begin(), png_signature.end(), d.begin());
 }
 
 const std::string cut_short = "the image data is cut short";
@@ -55,8 +54,8 @@ std::expected<ImageHeader, std::string> jpeg_header(Data d) {
     }
     if (marker == 0xda || marker == 0xd9) break;  // scan data or end before any frame
     const std::size_t length = big_endian(d, at + 2, 2);
-    const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 &&
-                       marker != 0xcc;
+    const bool frame =
+        marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
     if (frame) {
       if (at + 9 > d.size()) return std::unexpected(cut_short);
       return ImageHeader{ImageFormat::jpeg, big_endian(d, at + 7, 2), big_endian(d, at + 5, 2)};

@@ -39,8 +39,10 @@ bool installed_icon(std::string_view path, std::string_view identifier) {
 
 std::vector<std::string> application_folders(std::string_view identifier) {
   std::vector<std::string> folders;
-  for (const char* base : {g_get_user_data_dir(), g_get_user_config_dir(), g_get_user_cache_dir()}) {
-    if (base && *base) folders.push_back(path::join({{std::string(base), std::string(identifier)}}));
+  for (const char* base :
+       {g_get_user_data_dir(), g_get_user_config_dir(), g_get_user_cache_dir()}) {
+    if (base && *base)
+      folders.push_back(path::join({{std::string(base), std::string(identifier)}}));
   }
   return folders;
 }
@@ -60,13 +62,15 @@ bool allowed(std::string_view path, std::string_view identifier) {
 
 std::expected<std::string, std::string> readable_image_path(std::string_view path,
                                                             std::string_view identifier) {
-  if (!path::is_absolute(path)) return std::unexpected(std::string("the image path must be absolute"));
+  if (!path::is_absolute(path))
+    return std::unexpected(std::string("the image path must be absolute"));
   const std::string outside =
       "the image file " + std::string(path) + " is outside the application's own folders";
   const std::string written = path::normalize(path);
   if (!allowed(written, identifier)) return std::unexpected(outside);
   const std::string real = real_path(written);
-  if (real.empty()) return std::unexpected("the image file " + std::string(path) + " cannot be read");
+  if (real.empty())
+    return std::unexpected("the image file " + std::string(path) + " cannot be read");
   if (!allowed(real, identifier)) return std::unexpected(outside);
   return real;
 }

@@ -114,7 +114,8 @@ void new_menu(BuiltinCall& c) {
   auto kind_text = required_string(c.call, "kind");
   if (!kind_text) return c.call.reply.err(kind_text.error());
   auto kind = menu_kind_named(*kind_text);
-  if (!kind) return c.call.reply.err(invalid_argument(c.call, "kind", "unknown kind " + *kind_text));
+  if (!kind)
+    return c.call.reply.err(invalid_argument(c.call, "kind", "unknown kind " + *kind_text));
   auto node = std::make_shared<MenuNode>(*kind, shared_record(c.core, c.caller));
   if (auto ok = read_options(c, *node); !ok) return c.call.reply.err(ok.error());
   auto rid = table_of(c).add(node);
@@ -268,7 +269,8 @@ void set_accelerator(BuiltinCall& c) {
 // {rid, icon: image rid, bytes or null}
 void set_icon(BuiltinCall& c) {
   on_item(c, [&](MenuNode& n) {
-    if (n.kind_of() != MenuKind::icon) return c.call.reply.err(std::string("only an icon item has an icon"));
+    if (n.kind_of() != MenuKind::icon)
+      return c.call.reply.err(std::string("only an icon item has an icon"));
     auto icon = image_argument(c, "icon");
     if (!icon) return c.call.reply.err(icon.error());
     n.icon = std::move(*icon);
@@ -336,13 +338,13 @@ void create_default(BuiltinCall& c) {
   using enum Predefined;
   auto menu = std::make_shared<MenuNode>(MenuKind::menu, owner);
   (void)menu->insert(0, {
-      submenu("File", {item(close_window), item(separator), item(quit)}),
-      submenu("Edit", {item(undo), item(redo), item(separator), item(cut), item(copy), item(paste),
-                       item(select_all)}),
-      submenu("View", {item(fullscreen)}),
-      submenu("Window", {item(minimize), item(maximize)}),
-      submenu("Help", {item(about)}),
-  });
+                            submenu("File", {item(close_window), item(separator), item(quit)}),
+                            submenu("Edit", {item(undo), item(redo), item(separator), item(cut),
+                                             item(copy), item(paste), item(select_all)}),
+                            submenu("View", {item(fullscreen)}),
+                            submenu("Window", {item(minimize), item(maximize)}),
+                            submenu("Help", {item(about)}),
+                        });
   auto rid = table_of(c).add(menu);
   if (!rid) return c.call.reply.err(rid.error());
   menu->id = std::to_string(*rid);

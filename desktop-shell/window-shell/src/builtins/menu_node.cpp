@@ -91,14 +91,13 @@ std::expected<void, std::string> MenuNode::insert(std::size_t position,
     if (item.get() == this || item->contains(*this))
       return std::unexpected(std::string("a submenu cannot hold itself"));
   }
-  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(position), items.begin(),
-                items.end());
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(position), items.begin(), items.end());
   return {};
 }
 
 std::expected<void, std::string> MenuNode::remove(const MenuNode& item) {
-  auto it = std::find_if(items_.begin(), items_.end(),
-                         [&](const auto& i) { return i.get() == &item; });
+  auto it =
+      std::find_if(items_.begin(), items_.end(), [&](const auto& i) { return i.get() == &item; });
   if (it == items_.end()) return std::unexpected(std::string("the item is not in this menu"));
   items_.erase(it);
   return {};

@@ -51,8 +51,8 @@ class MenuNode : public Resource {
   std::string id;
   std::string text;
   bool enabled = true;
-  bool checked = false;        // check items
-  std::string accelerator;     // as the page gave it; "" for none
+  bool checked = false;           // check items
+  std::string accelerator;        // as the page gave it; "" for none
   std::optional<RgbaImage> icon;  // icon items
   Predefined predefined = Predefined::separator;
   // The webview whose page hears this item's activations.

@@ -61,7 +61,8 @@ std::string_view predefined_text(Predefined item) {
 void run_predefined(Predefined item, AppCore& core, WindowRecord* window) {
   GtkWindow* w = window ? window->window : nullptr;
   if (const char* command = entry(item).editing_command) {
-    if (window && window->webview) webkit_web_view_execute_editing_command(window->webview, command);
+    if (window && window->webview)
+      webkit_web_view_execute_editing_command(window->webview, command);
     return;
   }
   switch (item) {

@@ -27,7 +27,8 @@ void hold(GtkWidget* widget, const std::shared_ptr<MenuNode>& node) {
 }
 
 MenuNode* node_of(GtkWidget* widget) {
-  auto* ref = static_cast<std::shared_ptr<MenuNode>*>(g_object_get_data(G_OBJECT(widget), node_key));
+  auto* ref =
+      static_cast<std::shared_ptr<MenuNode>*>(g_object_get_data(G_OBJECT(widget), node_key));
   return ref ? ref->get() : nullptr;
 }
 
@@ -69,7 +70,8 @@ void on_activate(GtkMenuItem* item, gpointer) {
     auto owner = node->owner.lock();
     auto core = owner ? owner->core.lock() : nullptr;
     if (!core && window) core = window->core.lock();
-    if (core) run_predefined(node->predefined, *core, window && window->alive ? window.get() : nullptr);
+    if (core)
+      run_predefined(node->predefined, *core, window && window->alive ? window.get() : nullptr);
     return;
   }
   deliver_activation(*node);
@@ -106,9 +108,9 @@ void apply_icon(const MenuNode& node, ItemView& view) {
   const int w = gdk_pixbuf_get_width(pixbuf.get()), h = gdk_pixbuf_get_height(pixbuf.get());
   if (w > icon_pixels || h > icon_pixels) {
     const double scale = static_cast<double>(icon_pixels) / std::max(w, h);
-    pixbuf = GObjectPtr<GdkPixbuf>::adopt(gdk_pixbuf_scale_simple(
-        pixbuf.get(), std::max(1, static_cast<int>(w * scale)),
-        std::max(1, static_cast<int>(h * scale)), GDK_INTERP_BILINEAR));
+    pixbuf = GObjectPtr<GdkPixbuf>::adopt(
+        gdk_pixbuf_scale_simple(pixbuf.get(), std::max(1, static_cast<int>(w * scale)),
+                                std::max(1, static_cast<int>(h * scale)), GDK_INTERP_BILINEAR));
   }
   gtk_image_set_from_pixbuf(GTK_IMAGE(view.image), pixbuf.get());
   gtk_widget_show(view.image);

@@ -60,8 +60,8 @@ std::expected<std::string, std::string> tray_id_arg(BuiltinCall& c) {
   if (!id) return std::unexpected(id.error());
   if (!*id) return "tray-" + std::to_string(next++);
   if (!valid_tray_id(**id)) {
-    return std::unexpected(invalid_argument(
-        c.call, "id", "expected 1 to 64 letters, digits, \"_\" or \"-\""));
+    return std::unexpected(
+        invalid_argument(c.call, "id", "expected 1 to 64 letters, digits, \"_\" or \"-\""));
   }
   return **id;
 }

@@ -16,8 +16,8 @@ const std::string no_host =
 
 std::expected<void, std::string> status_notifier_host_present() {
   GErrorPtr error;
-  auto bus = GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr,
-                                                               error.out()));
+  auto bus =
+      GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
   if (!bus) return std::unexpected(no_host + " (no session bus: " + error.message() + ")");
   GVariant* reply = g_dbus_connection_call_sync(
       bus.get(), "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",

@@ -38,9 +38,9 @@ std::expected<std::shared_ptr<TrayIcon>, std::string> TrayIcon::create(
   std::shared_ptr<TrayIcon> tray(new TrayIcon(std::move(options), std::move(owner)));
   if (auto made = tray->make_folder(); !made) return std::unexpected(made.error());
   if (auto written = tray->write_icon(); !written) return std::unexpected(written.error());
-  tray->indicator_ = app_indicator_new_with_path(
-      tray->options_.id.c_str(), fallback_icon, APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
-      tray->folder_.c_str());
+  tray->indicator_ =
+      app_indicator_new_with_path(tray->options_.id.c_str(), fallback_icon,
+                                  APP_INDICATOR_CATEGORY_APPLICATION_STATUS, tray->folder_.c_str());
   tray->set_title(tray->options_.title);
   tray->set_tooltip(tray->options_.tooltip);  // also shows the icon file
   tray->set_menu(tray->options_.menu);
@@ -83,8 +83,7 @@ std::expected<void, std::string> TrayIcon::write_icon() {
   if (options_.icon) {
     auto pixbuf = pixbuf_from_rgba(*options_.icon);
     if (!pixbuf) return std::unexpected(std::string("the tray icon's image is empty"));
-    const std::string file =
-        folder_ + "/" + options_.id + "-" + std::to_string(++serial_) + ".png";
+    const std::string file = folder_ + "/" + options_.id + "-" + std::to_string(++serial_) + ".png";
     GErrorPtr error;
     if (!gdk_pixbuf_save(pixbuf.get(), file.c_str(), "png", error.out(), nullptr))
       return std::unexpected("the tray icon cannot be written: " + std::string(error.message()));
@@ -133,8 +132,8 @@ void TrayIcon::set_visible(bool visible) {
 // the page's, an empty one.
 void TrayIcon::set_menu(std::shared_ptr<MenuNode> menu) {
   options_.menu = std::move(menu);
-  GtkWidget* view = options_.menu ? build_menu(options_.menu, ViewContext{owner_, nullptr})
-                                  : gtk_menu_new();
+  GtkWidget* view =
+      options_.menu ? build_menu(options_.menu, ViewContext{owner_, nullptr}) : gtk_menu_new();
   g_object_ref_sink(view);
   gtk_widget_show(view);
   app_indicator_set_menu(indicator_, GTK_MENU(view));
