@@ -1,6 +1,8 @@
 #include "ipc.hpp"
 
 #include <cstdio>
+#include <expected>
+#include <tuple>
 
 #include "app_core.hpp"
 #include "builtins/builtin.hpp"
@@ -60,36 +62,66 @@ void dispatch(AppCore& core, const std::shared_ptr<WindowRecord>& record, Call& 
   if (!taken) state->finish(false, "Command " + call.name + " not found");
 }
 
+// The relay's message as UTF-8 texts: the caller's address and the call text, either cut from
+// one string or taken from the two elements of the long form.
+class PostedCall {
+ public:
+  static std::expected<PostedCall, std::string> read(JSCValue* value) {
+    PostedCall posted;
+    if (jsc_value_is_string(value)) {
+      posted.first_.reset(jsc_value_to_string(value));
+      auto parts = split_message(posted.first_.get() ? posted.first_.get() : "");
+      if (!parts) return std::unexpected(parts.error());
+      std::tie(posted.url, posted.call) = *parts;
+      return posted;
+    }
+    if (!jsc_value_is_array(value)) return std::unexpected(std::string("malformed call"));
+    auto url_value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property_at_index(value, 0));
+    auto call_value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property_at_index(value, 1));
+    if (!url_value || !jsc_value_is_string(url_value.get())) {
+      return std::unexpected(std::string("malformed call: no caller address"));
+    }
+    if (!call_value || !jsc_value_is_string(call_value.get())) {
+      return std::unexpected(std::string("malformed call"));
+    }
+    posted.first_.reset(jsc_value_to_string(url_value.get()));
+    posted.second_.reset(jsc_value_to_string(call_value.get()));
+    posted.url = posted.first_.get() ? posted.first_.get() : "";
+    posted.call = posted.second_.get() ? posted.second_.get() : "";
+    return posted;
+  }
+
+  std::string_view url;
+  std::string_view call;
+
+ private:
+  GCharPtr first_;
+  GCharPtr second_;
+};
+
 void handle_message(AppCore& core, const std::shared_ptr<WindowRecord>& record, JSCValue* value,
                     WebKitScriptMessageReply* reply) {
   auto refuse = [&](const std::string& text) {
     webkit_script_message_reply_return_error_message(reply, text.c_str());
   };
-  // [caller address, call JSON]: two strings, so the relay never joins the megabyte-long text of
-  // an update chunk to the address (which would copy it once more in the web process).
-  if (!jsc_value_is_array(value)) return refuse("malformed call");
-  auto url_value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property_at_index(value, 0));
-  auto call_value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property_at_index(value, 1));
-  if (!url_value || !jsc_value_is_string(url_value.get())) {
-    return refuse("malformed call: no caller address");
-  }
-  if (!call_value || !jsc_value_is_string(call_value.get())) return refuse("malformed call");
-  GCharPtr url(jsc_value_to_string(url_value.get()));
-  GCharPtr call_json(jsc_value_to_string(call_value.get()));
-  auto message =
-      parse_ipc_message(url.get() ? url.get() : "", call_json.get() ? call_json.get() : "");
-  if (!message) return refuse(message.error());
-
-  CallerContext caller = caller_context(message->url);
-  auto allowed = check(core.context.acl, message->cmd, record->label, record->label, caller);
+  auto posted = PostedCall::read(value);
+  if (!posted) return refuse(posted.error());
+  // The list decides on the name and the caller alone: a refused call's arguments, megabytes
+  // perhaps, are never read.
+  auto head = read_call_head(posted->call);
+  if (!head) return refuse(head.error());
+  const CallerContext& caller = record->callers.context_of(posted->url);
+  auto allowed = check(core.context.acl, head->cmd, record->label, record->label, caller);
   if (!allowed) return refuse(allowed.error());
+  auto args = read_call_body(head->body);
+  if (!args) return refuse(args.error());
 
   auto state =
-      std::make_shared<ReplyState>(core.weak_from_this(), message->cmd,
+      std::make_shared<ReplyState>(core.weak_from_this(), head->cmd,
                                    [page = PageReply(reply, jsc_value_get_context(value))](
                                        bool ok, std::string t) mutable { page.send(ok, t); });
-  Call call{std::move(message->cmd), std::move(message->args), core.handle(record),
-            std::move(message->url), Reply(state)};
+  Call call{std::move(head->cmd), std::move(*args), core.handle(record), std::string(posted->url),
+            Reply(state)};
   // Not inside WebKit's signal: the command may well act on this very webview.
   auto weak = std::weak_ptr<WindowRecord>(record);
   bool queued =

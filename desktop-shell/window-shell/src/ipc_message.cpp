@@ -1,5 +1,6 @@
 #include "ipc_message.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "ipc_json.hpp"
@@ -19,6 +20,12 @@ constexpr std::array<std::int8_t, 256> base64_table() {
 }
 
 const std::string malformed = "malformed call";
+
+// Printable ASCII other than the quote and the backslash: a JSON string of these alone means
+// exactly its bytes.
+bool is_plain_ascii(char c) {
+  return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+}
 
 }  // namespace
 
@@ -45,30 +52,45 @@ std::expected<Bytes, std::string> decode_base64(std::string_view text) {
   return out;
 }
 
-std::expected<IpcMessage, std::string> parse_ipc_message(std::string_view url,
-                                                         std::string_view call_json) {
-  auto json = parse_ipc_json(call_json);
-  if (json.is_discarded() || !json.is_object()) return std::unexpected(malformed);
-  auto cmd = json.find("cmd");
-  if (cmd == json.end() || !cmd->is_string())
-    return std::unexpected(malformed + ": no command name");
-  IpcMessage m;
-  m.cmd = cmd->get<std::string>();
-  m.url = std::string(url);
-  auto bytes = json.find("bytes");
-  if (bytes != json.end() && !bytes->is_null()) {
-    if (!bytes->is_string()) return std::unexpected(malformed + ": bytes are not base64 text");
-    auto decoded = decode_base64(bytes->get_ref<const std::string&>());
-    if (!decoded) return std::unexpected(malformed + ": bytes are not base64 text");
-    m.args = std::move(*decoded);
-    return m;
+std::expected<std::pair<std::string_view, std::string_view>, std::string> split_message(
+    std::string_view message) {
+  const auto cut = message.find('\n');
+  if (cut == std::string_view::npos) return std::unexpected(malformed + ": no caller address");
+  return std::pair{message.substr(0, cut), message.substr(cut + 1)};
+}
+
+std::expected<CallHead, std::string> read_call_head(std::string_view call_text) {
+  const auto cut = call_text.find('\n');
+  const std::string_view name = call_text.substr(0, cut);
+  const auto no_name = std::unexpected(malformed + ": no command name");
+  if (cut == std::string_view::npos || name.size() < 2 || name.front() != '"' ||
+      name.back() != '"') {
+    return no_name;
   }
-  auto args = json.find("args");
-  if (args == json.end() || args->is_null())
-    m.args = nlohmann::json::object();
-  else
-    m.args = std::move(*args);
-  return m;
+  CallHead head;
+  head.body = call_text.substr(cut + 1);
+  const std::string_view inner = name.substr(1, name.size() - 2);
+  if (std::ranges::all_of(inner, is_plain_ascii)) {
+    head.cmd = inner;
+    return head;
+  }
+  // Escapes or other characters: the JSON reader decides, UTF-8 included.
+  auto parsed = nlohmann::json::parse(name, nullptr, /*allow_exceptions=*/false);
+  if (!parsed.is_string()) return no_name;
+  head.cmd = std::move(parsed.get_ref<std::string&>());
+  return head;
+}
+
+std::expected<Payload, std::string> read_call_body(std::string_view body) {
+  if (body.starts_with('*')) {
+    auto decoded = decode_base64(body.substr(1));
+    if (!decoded) return std::unexpected(malformed + ": bytes are not base64 text");
+    return Payload(std::move(*decoded));
+  }
+  auto json = parse_ipc_json(body);
+  if (json.is_discarded()) return std::unexpected(malformed + ": the arguments are not JSON");
+  if (json.is_null()) json = nlohmann::json::object();
+  return Payload(std::move(json));
 }
 
 }  // namespace orvak::shell::detail

@@ -3,10 +3,10 @@
 // the caller's address is read here, from the frame's own location, where the page cannot
 // change what it says.
 //
-// A call arrives as "<id>\n<call JSON>" and goes on as [location.href, call JSON]; the answer
-// goes back as "<id>\n=<JSON>" or "<id>\n!<error text>". The call text is not parsed here: the
-// native side does that once. Nor is it joined to the address: a slice shares the text, a joined
-// string would be one more copy of an update chunk's megabyte.
+// A call arrives as "<id>\n<call>" and goes on with the frame's address, as the one string
+// "<address>\n<call>", or, for a long call, as [address, call]: a joined string would copy an
+// update chunk's megabyte once more. The call text is not parsed here: the native side reads it.
+// The answer goes back as "<id>\n=<JSON>" or "<id>\n!<error text>".
 (() => {
   'use strict';
   const handler = window.webkit.messageHandlers.shellCall;
@@ -14,6 +14,8 @@
   const REPLY = '__orvak_shell_reply';
   const EVENT = '__orvak_shell_event';
   const ID = /^[0-9]{1,15}$/;
+  // From here on a call is long enough that the array costs less than the join.
+  const LONG = 1 << 16;
   const answer = (text) => window.dispatchEvent(new CustomEvent(REPLY, {detail: text}));
   const errorText = (e) =>
       (e !== null && typeof e === 'object' && 'message' in e) ? String(e.message) : String(e);
@@ -24,7 +26,9 @@
     const cut = text.indexOf('\n');
     const id = text.slice(0, cut);
     if (cut < 1 || !ID.test(id)) return;
-    handler.postMessage([window.location.href, text.slice(cut + 1)])
+    const href = window.location.href;
+    const call = text.slice(cut + 1);
+    handler.postMessage(call.length < LONG ? href + '\n' + call : [href, call])
         .then(
             (value) => answer(id + '\n=' + (typeof value === 'string' ? value : 'null')),
             (e) => answer(id + '\n!' + errorText(e)));
