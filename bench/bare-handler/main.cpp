@@ -28,9 +28,9 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   JSCContext* context = jsc_value_get_context(value);
   char* text = jsc_value_to_string(value);
   const std::size_t length = std::strlen(text);
-  JSCValue* answer =
-      length <= echo_limit ? jsc_value_new_string(context, text)
-                           : jsc_value_new_string(context, std::to_string(length).c_str());
+  JSCValue* answer = length <= echo_limit
+                         ? jsc_value_new_string(context, text)
+                         : jsc_value_new_string(context, std::to_string(length).c_str());
   webkit_script_message_reply_return_value(reply, answer);
   g_object_unref(answer);
   g_free(text);

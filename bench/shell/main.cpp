@@ -48,8 +48,9 @@ int main(int argc, char** argv) {
     }
   }
   if (!orvak::e2e::in_sandbox()) {
-    std::fprintf(stderr, "run it in the sandbox: cmake --build <build> --target "
-                         "bench-shell-commands\n");
+    std::fprintf(stderr,
+                 "run it in the sandbox: cmake --build <build> --target "
+                 "bench-shell-commands\n");
     return 2;
   }
   auto server = orvak::e2e::Server::start({.pages = {ORVAK_BENCH_PAGES}});

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <expected>
-#include <tuple>
 
 #include "app_core.hpp"
 #include "builtins/builtin.hpp"
@@ -62,41 +61,60 @@ void dispatch(AppCore& core, const std::shared_ptr<WindowRecord>& record, Call& 
   if (!taken) state->finish(false, "Command " + call.name + " not found");
 }
 
-// The relay's message as UTF-8 texts: the caller's address and the call text, either cut from
-// one string or taken from the two elements of the long form.
+// The relay's message: the caller's address and the command name as UTF-8 texts at once; the
+// body only when it is asked for (the long form keeps it the page's value until then).
 class PostedCall {
  public:
   static std::expected<PostedCall, std::string> read(JSCValue* value) {
     PostedCall posted;
     if (jsc_value_is_string(value)) {
-      posted.first_.reset(jsc_value_to_string(value));
-      auto parts = split_message(posted.first_.get() ? posted.first_.get() : "");
+      posted.text_.reset(jsc_value_to_string(value));
+      auto parts = split_message(posted.text_.get() ? posted.text_.get() : "");
       if (!parts) return std::unexpected(parts.error());
-      std::tie(posted.url, posted.call) = *parts;
+      auto head = read_call_head(parts->second);
+      if (!head) return std::unexpected(head.error());
+      posted.url = parts->first;
+      posted.cmd = std::move(head->cmd);
+      posted.body_ = head->body;
       return posted;
     }
     if (!jsc_value_is_array(value)) return std::unexpected(std::string("malformed call"));
-    auto url_value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property_at_index(value, 0));
-    auto call_value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property_at_index(value, 1));
-    if (!url_value || !jsc_value_is_string(url_value.get())) {
-      return std::unexpected(std::string("malformed call: no caller address"));
-    }
-    if (!call_value || !jsc_value_is_string(call_value.get())) {
-      return std::unexpected(std::string("malformed call"));
-    }
-    posted.first_.reset(jsc_value_to_string(url_value.get()));
-    posted.second_.reset(jsc_value_to_string(call_value.get()));
-    posted.url = posted.first_.get() ? posted.first_.get() : "";
-    posted.call = posted.second_.get() ? posted.second_.get() : "";
+    auto element = [value](guint i) {
+      auto e = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property_at_index(value, i));
+      return e && jsc_value_is_string(e.get()) ? std::move(e) : GObjectPtr<JSCValue>();
+    };
+    auto url_value = element(0);
+    if (!url_value) return std::unexpected(std::string("malformed call: no caller address"));
+    auto name_value = element(1);
+    posted.body_value_ = element(2);
+    if (!name_value || !posted.body_value_) return std::unexpected(std::string("malformed call"));
+    posted.text_.reset(jsc_value_to_string(url_value.get()));
+    posted.url = posted.text_.get() ? posted.text_.get() : "";
+    GCharPtr name(jsc_value_to_string(name_value.get()));
+    auto cmd = read_command_name(name.get() ? name.get() : "");
+    if (!cmd) return std::unexpected(cmd.error());
+    posted.cmd = std::move(*cmd);
     return posted;
   }
 
   std::string_view url;
-  std::string_view call;
+  std::string cmd;
+
+  // The arguments' text: converted here, for an allowed call only, in the long form.
+  std::string_view body() {
+    if (body_value_) {
+      body_text_.reset(jsc_value_to_string(body_value_.get()));
+      body_ = body_text_.get() ? body_text_.get() : "";
+      body_value_ = GObjectPtr<JSCValue>();
+    }
+    return body_;
+  }
 
  private:
-  GCharPtr first_;
-  GCharPtr second_;
+  GCharPtr text_;  // the one string, or the long form's address
+  GObjectPtr<JSCValue> body_value_;
+  GCharPtr body_text_;
+  std::string_view body_;
 };
 
 void handle_message(AppCore& core, const std::shared_ptr<WindowRecord>& record, JSCValue* value,
@@ -104,23 +122,21 @@ void handle_message(AppCore& core, const std::shared_ptr<WindowRecord>& record, 
   auto refuse = [&](const std::string& text) {
     webkit_script_message_reply_return_error_message(reply, text.c_str());
   };
-  auto posted = PostedCall::read(value);
-  if (!posted) return refuse(posted.error());
   // The list decides on the name and the caller alone: a refused call's arguments, megabytes
   // perhaps, are never read.
-  auto head = read_call_head(posted->call);
-  if (!head) return refuse(head.error());
+  auto posted = PostedCall::read(value);
+  if (!posted) return refuse(posted.error());
   const CallerContext& caller = record->callers.context_of(posted->url);
-  auto allowed = check(core.context.acl, head->cmd, record->label, record->label, caller);
+  auto allowed = check(core.context.acl, posted->cmd, record->label, record->label, caller);
   if (!allowed) return refuse(allowed.error());
-  auto args = read_call_body(head->body);
+  auto args = read_call_body(posted->body());
   if (!args) return refuse(args.error());
 
   auto state =
-      std::make_shared<ReplyState>(core.weak_from_this(), head->cmd,
+      std::make_shared<ReplyState>(core.weak_from_this(), posted->cmd,
                                    [page = PageReply(reply, jsc_value_get_context(value))](
                                        bool ok, std::string t) mutable { page.send(ok, t); });
-  Call call{std::move(head->cmd), std::move(*args), core.handle(record), std::string(posted->url),
+  Call call{std::move(posted->cmd), std::move(*args), core.handle(record), std::string(posted->url),
             Reply(state)};
   // Not inside WebKit's signal: the command may well act on this very webview.
   auto weak = std::weak_ptr<WindowRecord>(record);

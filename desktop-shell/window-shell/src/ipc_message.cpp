@@ -59,26 +59,23 @@ std::expected<std::pair<std::string_view, std::string_view>, std::string> split_
   return std::pair{message.substr(0, cut), message.substr(cut + 1)};
 }
 
+std::expected<std::string, std::string> read_command_name(std::string_view line) {
+  const auto no_name = std::unexpected(malformed + ": no command name");
+  if (line.size() < 2 || line.front() != '"' || line.back() != '"') return no_name;
+  const std::string_view inner = line.substr(1, line.size() - 2);
+  if (std::ranges::all_of(inner, is_plain_ascii)) return std::string(inner);
+  // Escapes or other characters: the JSON reader decides, UTF-8 included.
+  auto parsed = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
+  if (!parsed.is_string()) return no_name;
+  return std::move(parsed.get_ref<std::string&>());
+}
+
 std::expected<CallHead, std::string> read_call_head(std::string_view call_text) {
   const auto cut = call_text.find('\n');
-  const std::string_view name = call_text.substr(0, cut);
-  const auto no_name = std::unexpected(malformed + ": no command name");
-  if (cut == std::string_view::npos || name.size() < 2 || name.front() != '"' ||
-      name.back() != '"') {
-    return no_name;
-  }
-  CallHead head;
-  head.body = call_text.substr(cut + 1);
-  const std::string_view inner = name.substr(1, name.size() - 2);
-  if (std::ranges::all_of(inner, is_plain_ascii)) {
-    head.cmd = inner;
-    return head;
-  }
-  // Escapes or other characters: the JSON reader decides, UTF-8 included.
-  auto parsed = nlohmann::json::parse(name, nullptr, /*allow_exceptions=*/false);
-  if (!parsed.is_string()) return no_name;
-  head.cmd = std::move(parsed.get_ref<std::string&>());
-  return head;
+  if (cut == std::string_view::npos) return std::unexpected(malformed + ": no command name");
+  auto name = read_command_name(call_text.substr(0, cut));
+  if (!name) return std::unexpected(name.error());
+  return CallHead{std::move(*name), call_text.substr(cut + 1)};
 }
 
 std::expected<Payload, std::string> read_call_body(std::string_view body) {

@@ -1,13 +1,14 @@
 // One call as the relay posts it, read in two steps so that the access-control list decides
 // before a byte of the arguments is looked at.
 //
-// The relay posts the caller's address and the call text: as one string "<address>\n<call>"
-// for an ordinary call, or as the array [address, call] for a long one (a joined string would
-// copy an update chunk's megabyte once more). A frame's address never holds a line feed (the
-// URL serialiser drops them), so the first one ends it.
-//
 // The call text is "<name>\n<body>": the command name as a JSON string (which holds no raw line
-// feed either), then the arguments as JSON text, or "*" and the base64 of a bytes payload.
+// feed), then the arguments as JSON text, or "*" and the base64 of a bytes payload.
+//
+// The relay posts it with the caller's address: as one string "<address>\n<call>" for an
+// ordinary call, or, for a long one, as the array [address, name, body] (a joined string would
+// copy an update chunk's megabyte once more, and the body stays unconverted until the list has
+// allowed the call). A frame's address never holds a line feed (the URL serialiser drops them),
+// so the first one ends it.
 // Pure logic.
 #pragma once
 
@@ -31,6 +32,9 @@ std::expected<std::pair<std::string_view, std::string_view>, std::string> split_
 
 // Reads the command name and nothing more.
 std::expected<CallHead, std::string> read_call_head(std::string_view call_text);
+
+// The command name from its line, the JSON string.
+std::expected<std::string, std::string> read_command_name(std::string_view line);
 
 // Reads the arguments of an allowed call. Absent or null arguments are an empty object.
 std::expected<Payload, std::string> read_call_body(std::string_view body);

@@ -88,6 +88,9 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   // The list decides before the arguments are read: a refused call's are never looked at.
   r.refusedUnread = await forge(424244, '"not_in_table"\n*not base64');
   r.allowedUnreadable = await forge(424245, '"echo"\n*not base64');
+  // The same for a call long enough to travel with its arguments apart.
+  r.refusedLongUnread = await forge(424246, '"not_in_table"\n*' + '!'.repeat(1 << 17));
+  r.allowedLongUnreadable = await forge(424247, '"echo"\n*' + '!'.repeat(1 << 17));
   r.frames = await frames;
   await S.core.invoke('report', r);
 })();

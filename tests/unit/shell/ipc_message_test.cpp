@@ -21,7 +21,8 @@ std::expected<Read, std::string> read_all(std::string_view message) {
 }
 
 TEST(IpcMessage, ReadsAddressNameAndArguments) {
-  auto m = read_all("https://a.test/p\n\"tts_speak\"\n{\"text\":\"x\",\"url\":\"https://b.test/\"}");
+  auto m =
+      read_all("https://a.test/p\n\"tts_speak\"\n{\"text\":\"x\",\"url\":\"https://b.test/\"}");
   ASSERT_TRUE(m) << m.error();
   // The address is the relay's own; a "url" key inside the call changes nothing.
   EXPECT_EQ(m->url, "https://a.test/p");

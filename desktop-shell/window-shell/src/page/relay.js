@@ -3,9 +3,10 @@
 // the caller's address is read here, from the frame's own location, where the page cannot
 // change what it says.
 //
-// A call arrives as "<id>\n<call>" and goes on with the frame's address, as the one string
-// "<address>\n<call>", or, for a long call, as [address, call]: a joined string would copy an
-// update chunk's megabyte once more. The call text is not parsed here: the native side reads it.
+// A call arrives as "<id>\n<name>\n<arguments>" and goes on with the frame's address, as the one
+// string "<address>\n<name>\n<arguments>", or, for a long call, as [address, name, arguments]:
+// a joined string would copy an update chunk's megabyte once more, and apart the native side
+// can refuse the call before it converts the arguments. They are not parsed here.
 // The answer goes back as "<id>\n=<JSON>" or "<id>\n!<error text>".
 (() => {
   'use strict';
@@ -28,7 +29,9 @@
     if (cut < 1 || !ID.test(id)) return;
     const href = window.location.href;
     const call = text.slice(cut + 1);
-    handler.postMessage(call.length < LONG ? href + '\n' + call : [href, call])
+    const name = call.length < LONG ? -1 : call.indexOf('\n');
+    handler.postMessage(name < 0 ? href + '\n' + call
+                                 : [href, call.slice(0, name), call.slice(name + 1)])
         .then(
             (value) => answer(id + '\n=' + (typeof value === 'string' ? value : 'null')),
             (e) => answer(id + '\n!' + errorText(e)));
