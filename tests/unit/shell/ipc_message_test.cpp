@@ -44,7 +44,8 @@ TEST(IpcMessage, NamesAreJsonStrings) {
                {"\"\xC3\xA9\"", "\xC3\xA9"},
                {R"("")", ""}};
   for (const auto& c : cases) {
-    auto head = read_call_head(std::string(c.line) + "\n{}");
+    const std::string call = std::string(c.line) + "\n{}";
+    auto head = read_call_head(call);
     ASSERT_TRUE(head) << c.line << ": " << head.error();
     EXPECT_EQ(head->cmd, c.cmd) << c.line;
     EXPECT_EQ(head->body, "{}") << c.line;
