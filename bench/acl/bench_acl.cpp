@@ -96,8 +96,6 @@ void refused(benchmark::State& state, bool bytes, bool arguments_first) {
       break;
     }
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(call.size()));
 }
 
 void BM_Refused8MiBBytes_NameFirst(benchmark::State& state) {

@@ -34,21 +34,35 @@ std::expected<Bytes, std::string> decode_base64(std::string_view text) {
   if (text.size() % 4 != 0) return std::unexpected(std::string("bad base64"));
   std::size_t pad = 0;
   if (!text.empty() && text.back() == '=') pad = text[text.size() - 2] == '=' ? 2 : 1;
-  Bytes out;
-  out.reserve(text.size() / 4 * 3);
+  const std::size_t carrying = text.size() - pad;
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  Bytes out(carrying / 4 * 3 + 2);
+  std::size_t n = 0;
+  std::size_t i = 0;
+  // Whole groups of four characters, three bytes each: all of a payload but its last group.
+  for (; i + 4 <= carrying; i += 4) {
+    const int a = table[in[i]], b = table[in[i + 1]], c = table[in[i + 2]], d = table[in[i + 3]];
+    if ((a | b | c | d) < 0) return std::unexpected(std::string("bad base64"));
+    const auto group = static_cast<std::uint32_t>(a << 18 | b << 12 | c << 6 | d);
+    out[n++] = static_cast<std::uint8_t>(group >> 16);
+    out[n++] = static_cast<std::uint8_t>(group >> 8);
+    out[n++] = static_cast<std::uint8_t>(group);
+  }
+  // The two or three characters before the padding.
   std::uint32_t acc = 0;
   int bits = 0;
-  for (std::size_t i = 0; i + pad < text.size(); ++i) {
-    auto v = table[static_cast<unsigned char>(text[i])];
+  for (; i < carrying; ++i) {
+    const int v = table[in[i]];
     if (v < 0) return std::unexpected(std::string("bad base64"));
     acc = (acc << 6) | static_cast<std::uint32_t>(v);
     bits += 6;
     if (bits >= 8) {
       bits -= 8;
-      out.push_back(static_cast<std::uint8_t>(acc >> bits));
+      out[n++] = static_cast<std::uint8_t>(acc >> bits);
       acc &= (1u << bits) - 1;
     }
   }
+  out.resize(n);
   return out;
 }
 

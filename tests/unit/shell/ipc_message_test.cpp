@@ -107,7 +107,14 @@ TEST(Base64, DecodesStandardAlphabetWithPadding) {
   struct Case {
     const char* in;
     std::string out;
-  } cases[] = {{"", ""}, {"QQ==", "A"}, {"QUI=", "AB"}, {"QUJD", "ABC"}, {"+/+/", "\xfb\xff\xbf"}};
+  } cases[] = {{"", ""},
+               {"QQ==", "A"},
+               {"QUI=", "AB"},
+               {"QUJD", "ABC"},
+               {"+/+/", "\xfb\xff\xbf"},
+               {"QUJDRA==", "ABCD"},
+               {"QUJDREU=", "ABCDE"},
+               {"QUJDREVG", "ABCDEF"}};
   for (const auto& c : cases) {
     auto b = decode_base64(c.in);
     ASSERT_TRUE(b) << c.in;
@@ -116,7 +123,7 @@ TEST(Base64, DecodesStandardAlphabetWithPadding) {
 }
 
 TEST(Base64, RefusesWhatIsNotStandardBase64) {
-  for (const char* in : {"QQ", "Q===", "QQ=A", "-_-_", "QU JD", "=QQQ"})
+  for (const char* in : {"QQ", "Q===", "QQ=A", "-_-_", "QU JD", "=QQQ", "QUJD=QQQ", "QUJDQQ!="})
     EXPECT_FALSE(decode_base64(in)) << in;
 }
 
