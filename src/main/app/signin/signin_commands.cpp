@@ -12,7 +12,12 @@ void answer(shell::Reply& reply, const signin::CommandAnswer& result) {
   reply.err(result.error());
 }
 
-const signin::OwnPageCheck own_page = &is_main_panel_webview;
+// The sign-in module asks with the window alone; the calling page's address comes with the call.
+signin::OwnPageCheck own_page_of(const shell::Call& call) {
+  return [caller_url = call.caller_url](const shell::Window& window) {
+    return is_main_panel_webview(window, caller_url);
+  };
+}
 
 // Mint and share: the calling window, then the text argument, then the sign-in module's checks.
 template <class Command>
@@ -21,7 +26,7 @@ void with_text_argument(shell::App& app, shell::Call& call, std::string_view key
   if (!window) return call.reply.err(window.error());
   const auto argument = arguments_of(call).required_text(key);
   if (!argument) return call.reply.err(argument.error());
-  answer(call.reply, command(app, *window, *argument, own_page));
+  answer(call.reply, command(app, *window, *argument, own_page_of(call)));
 }
 
 }  // namespace
@@ -41,13 +46,13 @@ void signin_forget_command(shell::App& app, shell::Call call) {
 void signin_forget_here_command(shell::App& app, shell::Call call) {
   const auto window = calling_window(call);
   if (!window) return call.reply.err(window.error());
-  answer(call.reply, signin::orvak_signin_forget_here(app, *window, own_page));
+  answer(call.reply, signin::orvak_signin_forget_here(app, *window, own_page_of(call)));
 }
 
 void signin_state_command(shell::App&, shell::Call call) {
   const auto window = calling_window(call);
   if (!window) return call.reply.err(window.error());
-  answer(call.reply, signin::orvak_signin_state(*window, own_page));
+  answer(call.reply, signin::orvak_signin_state(*window, own_page_of(call)));
 }
 
 }  // namespace orvak::app
