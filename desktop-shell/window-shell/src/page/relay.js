@@ -15,8 +15,9 @@
   const REPLY = '__orvak_shell_reply';
   const EVENT = '__orvak_shell_event';
   const ID = /^[0-9]{1,15}$/;
-  // From here on a call is long enough that the array costs less than the join.
-  const LONG = 1 << 16;
+  // WebKit carries one string faster than an array, but joining copies the call: measured, the
+  // array wins from about 8,000 characters on.
+  const LONG = 1 << 13;
   const answer = (text) => window.dispatchEvent(new CustomEvent(REPLY, {detail: text}));
   const errorText = (e) =>
       (e !== null && typeof e === 'object' && 'message' in e) ? String(e.message) : String(e);
