@@ -5,6 +5,8 @@
 #include <thread>
 #include <utility>
 
+#include "builtins/builtin_state.hpp"
+
 namespace orvak::shell::detail {
 
 namespace {
@@ -127,9 +129,11 @@ std::shared_ptr<WindowRecord> AppCore::find(std::string_view label) const {
 }
 
 void AppCore::window_destroyed(WindowRecord& record) {
+  release_builtins(*this, record);
   record.alive = false;
   record.window = nullptr;
   record.webview = nullptr;
+  record.content = nullptr;
   record.channels.clear();
   auto listeners = std::move(record.listeners);
   record.listeners.clear();
