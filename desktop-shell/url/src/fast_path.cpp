@@ -1,14 +1,15 @@
 // The common case, written straight into the serialization. It takes an input only where each
 // step the state machine would run is one of the few below, so that its answer is the state
 // machine's byte for byte (a differential fuzzer and a unit table hold it to that):
-// - the first byte is an ASCII letter, the last is above U+0020, and no byte is a tab, a newline
-//   or non-ASCII: stripping, removing tabs and newlines and repairing UTF-8 change nothing;
+// - the first byte is an ASCII letter, the last is above U+0020, no byte is a tab or a newline,
+//   and only the host may hold non-ASCII bytes, as well-formed UTF-8: stripping, removing tabs
+//   and newlines and repairing UTF-8 change nothing;
 // - a special scheme other than "file", then "//" and a byte that is no slash: the scheme state
 //   reaches the authority state the same way whether a base is given or not;
-// - a host of ASCII letters, digits, "-", "_" and ".": there is no "@" (credentials), "["
-//   (IPv6), "%" (percent-decoding) or forbidden code point, and domain to ASCII is lower-casing
-//   as long as no label starts with "xn--"; the last label must not look like a number, which
-//   would make the host an IPv4 address;
+// - no "@" (credentials) and no "[" or "]" (IPv6) before the end of the host; a host of ASCII
+//   letters, digits, "-", "_" and "." is lower-cased in place, which is all that domain to ASCII
+//   does to it as long as no label starts with "xn--" and the last label does not look like a
+//   number (an IPv4 address); every other host goes through the full host parser;
 // - a port of ASCII digits up to 65535.
 // Anything else returns nullopt and the state machine parses the input from the start.
 #include "fast_path.hpp"
@@ -18,9 +19,11 @@
 #include <cstdint>
 #include <string>
 
+#include "host.hpp"
 #include "percent_encode.hpp"
 #include "record.hpp"
 #include "scheme.hpp"
+#include "utf8.hpp"
 
 namespace orvak::url {
 namespace {
@@ -42,13 +45,31 @@ constexpr Table path_as_is = copied_as_is(EncodeSet::path, "/\\?#");
 constexpr Table query_as_is = copied_as_is(EncodeSet::special_query, "#");
 constexpr Table fragment_as_is = copied_as_is(EncodeSet::fragment, "");
 
-// The host bytes of the common case, lower-cased; 0 for every other byte.
-constexpr std::array<char, 256> host_bytes = [] {
-  std::array<char, 256> t{};
+constexpr Table scheme_bytes = [] {
+  Table t{};
+  for (int b = 0; b < 256; ++b)
+    t[b] = detail::is_ascii_alnum(b) || b == '+' || b == '-' || b == '.';
+  return t;
+}();
+
+// What a byte is to the host state: part of a host that needs no more than lower-casing, the
+// end of the host, a byte that leaves the input to the state machine (credentials, brackets,
+// what the preprocessing removes), or one for the full host parser.
+enum class HostByte : std::uint8_t { plain, end, state_machine, host_parser };
+
+constexpr std::array<HostByte, 256> host_bytes = [] {
+  std::array<HostByte, 256> t{};
   for (int b = 0; b < 256; ++b) {
-    const char c = static_cast<char>(b);
-    if (detail::is_ascii_alnum(b) || c == '-' || c == '_' || c == '.')
-      t[b] = detail::ascii_lower(c);
+    const auto c = static_cast<char>(b);
+    if (detail::is_ascii_alnum(b) || c == '-' || c == '_' || c == '.') {
+      t[b] = HostByte::plain;
+    } else if (std::string_view(":/\\?#").find(c) != std::string_view::npos) {
+      t[b] = HostByte::end;
+    } else if (std::string_view("@[]\t\n\r").find(c) != std::string_view::npos) {
+      t[b] = HostByte::state_machine;
+    } else {
+      t[b] = HostByte::host_parser;
+    }
   }
   return t;
 }();
@@ -61,15 +82,15 @@ bool is_slash(int c) {
   return c == '/' || c == '\\';
 }
 
-// The last label would make "ends in a number" true: all digits, or "0x" and hex digits (any
-// "0x" is enough to leave the host to the full host parser).
-bool looks_numeric(std::string_view label) {
-  if (label.empty()) return false;
-  if (label.starts_with("0x")) return true;
-  for (const char c : label) {
-    if (!detail::is_ascii_digit(c)) return false;
+void lower_in_place(std::string& s, std::size_t from) {
+  for (std::size_t i = from; i < s.size(); ++i) s[i] = detail::ascii_lower(s[i]);
+}
+
+bool has_ace_label(std::string_view host) {
+  for (auto at = host.find("xn--"); at != std::string_view::npos; at = host.find("xn--", at + 1)) {
+    if (at == 0 || host[at - 1] == '.') return true;
   }
-  return true;
+  return false;
 }
 
 // Appends in[i, ...) up to the first byte outside `as_is`; returns that byte's index.
@@ -100,6 +121,7 @@ std::optional<Url> FastPath::parse(std::string_view in) {
     return std::nullopt;
   }
   Url url;
+  url.host_kind_ = HostKind::domain;
   std::string& h = url.href_;
   h.reserve(n + 8);
   const auto here = [&h] { return static_cast<std::uint32_t>(h.size()); };
@@ -107,43 +129,52 @@ std::optional<Url> FastPath::parse(std::string_view in) {
   // Scheme state: "If c is an ASCII alphanumeric, U+002B (+), U+002D (-), or U+002E (.), append
   // c, lowercased, to buffer."
   std::size_t i = 0;
-  while (i < n && (detail::is_ascii_alnum(in[i]) || in[i] == '+' || in[i] == '-' || in[i] == '.')) {
-    h += detail::ascii_lower(in[i++]);
-  }
+  while (i < n && scheme_bytes[static_cast<unsigned char>(in[i])]) ++i;
   // "Otherwise, if c is U+003A (:)": only special schemes with a default port (not "file"),
   // and "remaining starts with" "//" and no third slash.
-  const auto default_port = detail::default_port(h);
-  if (!default_port || in.substr(i, 3) != "://" || (i + 3 < n && is_slash(in[i + 3]))) {
-    return std::nullopt;
-  }
+  if (in.substr(i, 3) != "://" || (i + 3 < n && is_slash(in[i + 3]))) return std::nullopt;
+  h.append(in.data(), i + 3);
+  lower_in_place(h, 0);
+  const auto default_port = detail::default_port(std::string_view(h).substr(0, i));
+  if (!default_port) return std::nullopt;
+  url.scheme_end_ = static_cast<std::uint32_t>(i);
   i += 3;
-  url.scheme_end_ = here();
-  h += "://";
   url.username_begin_ = url.username_end_ = url.password_begin_ = url.password_end_ = here();
 
-  // Host state: "Otherwise, append c to buffer"; then domain to ASCII, which lower-cases.
+  // Host state: "Otherwise, append c to buffer", up to ":" or the end of the authority.
+  const std::size_t host_start = i;
+  bool plain = true, ascii = true;
+  for (; i < n; ++i) {
+    const auto kind = host_bytes[static_cast<unsigned char>(in[i])];
+    if (kind == HostByte::plain) continue;
+    if (kind == HostByte::end) break;
+    if (kind == HostByte::state_machine) return std::nullopt;
+    plain = false;
+    ascii = ascii && static_cast<unsigned char>(in[i]) < 0x80;
+  }
+  const std::string_view raw_host = in.substr(host_start, i - host_start);
+  // "If url is special and buffer is the empty string, host-missing validation error".
+  if (raw_host.empty()) return std::nullopt;
   url.host_begin_ = here();
-  std::uint32_t label = here(), previous_label = label;
-  for (; i < n && host_bytes[static_cast<unsigned char>(in[i])]; ++i) {
-    const char c = host_bytes[static_cast<unsigned char>(in[i])];
-    if (c == '.') {
-      if (std::string_view(h).substr(label).starts_with("xn--")) return std::nullopt;
-      previous_label = label;
-      label = here() + 1;
-    }
-    h += c;
+  if (plain) {
+    // Domain to ASCII lower-cases an ASCII domain without "xn--" labels; one that ends in a
+    // number is an IPv4 address.
+    h.append(raw_host);
+    lower_in_place(h, url.host_begin_);
+    const auto host = std::string_view(h).substr(url.host_begin_);
+    plain = !has_ace_label(host) && !detail::ends_in_a_number(host);
+    if (!plain) h.resize(url.host_begin_);
+  }
+  if (!plain) {
+    // "Let host be the result of host parsing buffer with url is not special": the full host
+    // parser, on the bytes the preprocessing would leave as they are.
+    if (!ascii && !detail::is_valid_utf8(raw_host)) return std::nullopt;
+    auto host = detail::parse_host(raw_host, false);
+    if (!host) return std::nullopt;
+    h += host->text;
+    url.host_kind_ = host->kind;
   }
   url.host_end_ = here();
-  if (i < n && in[i] != ':' && !ends_authority(in[i])) return std::nullopt;
-  const std::string_view host = std::string_view(h).substr(url.host_begin_);
-  std::string_view last = std::string_view(h).substr(label);
-  if (last.starts_with("xn--")) return std::nullopt;
-  // "ends in a number" drops one empty last label (a final dot) first.
-  if (last.empty() && label != url.host_begin_) {
-    last = std::string_view(h).substr(previous_label, label - 1 - previous_label);
-  }
-  // "If url is special and buffer is the empty string, host-missing validation error".
-  if (host.empty() || looks_numeric(last)) return std::nullopt;
 
   // Port state: "If c is an ASCII digit, append c to buffer."
   if (i < n && in[i] == ':') {
@@ -233,7 +264,6 @@ std::optional<Url> FastPath::parse(std::string_view in) {
   }
 
   url.has_host_ = true;
-  url.host_kind_ = HostKind::domain;
   return url;
 }
 

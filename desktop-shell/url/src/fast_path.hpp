@@ -1,6 +1,6 @@
 // The common case of the basic URL parser, taken in one pass over the input with one allocation
-// (the serialization): an absolute address of a special scheme other than "file", written
-// "scheme://", whose host needs nothing of UTS 46 beyond lower-casing.
+// (the serialization) where the host needs nothing of UTS 46 beyond lower-casing: an absolute
+// address of a special scheme other than "file", written "scheme://", without credentials.
 #pragma once
 
 #include <optional>

@@ -1,7 +1,7 @@
 // The fast path against the full state machine: where it takes an input its Url (serialization,
-// offsets, host kind, port) must be the state machine's, with or without a base; and the inputs
-// whose host needs more than lower-casing, or that the preprocessing would change, must be
-// left to the state machine.
+// offsets, host kind, port) must be the state machine's, with or without a base; inputs that
+// the preprocessing would change, that carry credentials or an IPv6 address, or that fail, must
+// be left to the state machine.
 #include "fast_path.hpp"
 
 #include <gtest/gtest.h>
@@ -63,25 +63,41 @@ const FastCase cases[] = {
     {"xn inside a label", "https://axn--b.c/", true},
     {"space inside", "https://h/a b?c d#e f", true},
 
+    // Hosts that need more than lower-casing: the full host parser, inside the fast path.
+    {"internationalised host", "https://bücher.orvak.io/", true},
+    {"percent-encoded internationalised host", "https://b%C3%BCcher.de/", true},
+    {"ideographic full stop",
+     "https://a\xE3\x80\x82"
+     "b/",
+     true},
+    {"ace label first", "https://xn--bcher-kva.orvak.io/", true},
+    {"ace label last", "https://a.xn--p1ai/", true},
+    {"ace label upper case", "https://a.XN--P1AI.b/", true},
+    {"ace label not punycode", "https://xn--a.b/", true},
+    {"IPv4", "http://127.0.0.1:8080/", true},
+    {"IPv4 with final dot", "http://1.2.3.4./", true},
+    {"IPv4 in hex and two parts", "http://0x7F.1/", true},
+    {"percent in host", "https://a%41.b/", true},
+    {"host code point outside the plain set", "https://a!b/", true},
+
     // Left to the state machine.
-    {"internationalised host", "https://bücher.orvak.io/", false},
-    {"ace label first", "https://xn--bcher-kva.orvak.io/", false},
-    {"ace label last", "https://a.xn--p1ai/", false},
-    {"ace label upper case", "https://a.XN--P1AI.b/", false},
-    {"IPv4", "http://127.0.0.1:8080/", false},
-    {"IPv4 with final dot", "http://1.2.3.4./", false},
     {"numeric last label", "https://a.123/", false},
     {"numeric label before final dot", "https://a.1./", false},
     {"hex last label", "https://a.0x1f/", false},
     {"bare 0x", "https://a.0x/", false},
-    {"percent in host", "https://a%41.b/", false},
+    {"IPv4 out of range", "http://256.0.0.1/", false},
+    {"invalid UTF-8 in host",
+     "https://b\xFF"
+     "cher/",
+     false},
     {"credentials", "https://u:p@h/", false},
     {"at sign after port", "https://h:1@g/", false},
+    {"percent-encoded at sign", "https://a%40b/", false},
     {"IPv6", "https://[::1]/", false},
+    {"closing bracket", "https://a]b/", false},
     {"host missing", "https://?q", false},
     {"host missing before port", "https://:443/", false},
     {"forbidden code point", "https://a^b/", false},
-    {"host code point outside the common set", "https://a!b/", false},
     {"port out of range", "https://h:65536/", false},
     {"port not a number", "https://h:8o/", false},
     {"tab inside", "https://h/a\tb", false},
