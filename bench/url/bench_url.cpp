@@ -76,6 +76,27 @@ const std::vector<Address>& absolute_corpus() {
   return corpus;
 }
 
+// Shapes shown beside the corpus but not in its rate: hosts whose labels need libidn2's
+// Unicode tables (the corpus's internationalised host is Latin-1, which needs none).
+const std::vector<Address>& extra_shapes() {
+  static const std::vector<Address> extras = {
+      {"CJK host (libidn2)", "https://\xE8\xBE\x9E\xE5\x85\xB8.orvak.io/app/dictionary"},
+      {"Cyrillic host (libidn2)",
+       "https://\xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x80\xD1\x8C.orvak.io/"},
+  };
+  return extras;
+}
+
+// The corpus, then the extra shapes: what both sides are given.
+const std::vector<Address>& all_addresses() {
+  static const std::vector<Address> all = [] {
+    auto out = absolute_corpus();
+    out.insert(out.end(), extra_shapes().begin(), extra_shapes().end());
+    return out;
+  }();
+  return all;
+}
+
 struct Round {
   std::uint64_t parses = 0;
   std::uint64_t elapsed_ns = 0;
@@ -258,11 +279,12 @@ struct Paired {
   bool checksums_agree = true;
 };
 
-// `rounds` paired rounds over corpus[first, first + count), after one warm-up round a side.
+// `rounds` paired rounds over all_addresses()[first, first + count), after one warm-up round a
+// side.
 // Even rounds run ours first, odd rounds Node first. Node's failures leave `node` empty.
 Paired paired_rounds(NodeSide* node, std::size_t first, std::size_t count, int rounds,
                      std::chrono::milliseconds budget, bool rate) {
-  const auto slice = std::span(absolute_corpus()).subspan(first, count);
+  const auto slice = std::span(all_addresses()).subspan(first, count);
   Paired out;
   our_round(slice, budget);
   if (node && !node->round(first, count, budget)) node = nullptr;
@@ -332,7 +354,7 @@ int main(int argc, char** argv) {
 
   std::printf("bench_url: %s build; %d paired rounds of %ld ms a side\n", ORVAK_BENCH_BUILD_TYPE,
               rounds, budget_ms);
-  auto node = NodeSide::start(corpus);
+  auto node = NodeSide::start(all_addresses());
   if (node) {
     std::printf("comparing with Node %s, new URL(input)\n", node->version_text().c_str());
   } else {
@@ -357,10 +379,12 @@ int main(int argc, char** argv) {
   std::printf("\nns per parse by address shape, median of %d paired rounds of %ld ms:\n",
               shape_rounds, static_cast<long>(shape_budget.count()));
   std::printf("  %-32s %6s %8s %8s  %s\n", "shape", "bytes", "ours", "Node", "ours/Node parses/s");
-  for (std::size_t i = 0; i < corpus.size(); ++i) {
+  for (std::size_t i = 0; i < all_addresses().size(); ++i) {
+    const auto& address = all_addresses()[i];
+    if (i == corpus.size()) std::printf("  not in the corpus:\n");
     const auto one =
         paired_rounds(node ? &*node : nullptr, i, 1, shape_rounds, shape_budget, false);
-    std::printf("  %-32s %6zu %8.0f", corpus[i].shape.c_str(), corpus[i].text.size(),
+    std::printf("  %-32s %6zu %8.0f", address.shape.c_str(), address.text.size(),
                 spread(one.ours).median);
     if (!one.node.empty()) {
       std::printf(" %8.0f  %.2f", spread(one.node).median, spread(one.ratio).median);
