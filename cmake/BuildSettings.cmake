@@ -9,6 +9,12 @@ set(ORVAK_TEST_TRUSTED_CERT "" CACHE FILEPATH "test builds only: PEM certificate
 if(ORVAK_TEST_TRUSTED_CERT AND CMAKE_BUILD_TYPE STREQUAL "Release")
   message(FATAL_ERROR "ORVAK_TEST_TRUSTED_CERT must be empty in a Release build")
 endif()
+string(STRIP "${ORVAK_UPDATE_PUBLIC_KEY}" orvak_update_key_text)
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND orvak_update_key_text STREQUAL "")
+  message(WARNING "ORVAK_UPDATE_PUBLIC_KEY is empty: this build refuses every in-application "
+                  "update (\"update signing key not configured\"). Set it to the base64 line of "
+                  "the publisher's minisign public key.")
+endif()
 
 set(ORVAK_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.hpp.in

@@ -12,12 +12,16 @@
 #include <thread>
 #include <utility>
 
+#include "lock_file.hpp"
+#include "lock_takeover.hpp"
 #include "orvak/signin/directory.hpp"
 
 namespace orvak::signin {
 
 struct LockAccess {
-  static DeviceLock make(std::filesystem::path path) { return DeviceLock(std::move(path)); }
+  static DeviceLock make(std::filesystem::path path, int fd) {
+    return DeviceLock(std::move(path), std::make_unique<HeldLockFile>(fd));
+  }
 };
 
 namespace {
@@ -30,29 +34,24 @@ std::string os_error_text(int error) {
   return std::system_category().message(error);
 }
 
-enum class Attempt { created, exists, failed };
+struct Attempt {
+  enum class Kind { created, exists, failed };
+  Kind kind;
+  int fd_or_error;
+};
 
-// One exclusive creation; O_EXCL also refuses a link of that name, dangling or not.
-Attempt try_create(const std::filesystem::path& path, int& error) {
+// One exclusive creation; O_EXCL also refuses a link of that name, dangling or not. The
+// descriptor of a created file stays open for as long as the lock is held.
+Attempt try_create(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
-    error = errno;
-    return error == EEXIST ? Attempt::exists : Attempt::failed;
+    const int error = errno;
+    return {error == EEXIST ? Attempt::Kind::exists : Attempt::Kind::failed, error};
   }
   // Nobody reads the holder's id; a failed write leaves the lock held all the same.
   const std::string content = std::to_string(::getpid()) + "\n";
   [[maybe_unused]] const ssize_t written = ::write(fd, content.data(), content.size());
-  ::close(fd);
-  return Attempt::created;
-}
-
-// Removes a lock file that its holder evidently left behind; true when it is gone now.
-bool remove_if_stale(const std::filesystem::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  struct timespec now {};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  return lock_file_is_stale(st.st_mtim, now) && ::unlink(path.c_str()) == 0;
+  return {Attempt::Kind::created, fd};
 }
 
 }  // namespace
@@ -68,22 +67,31 @@ bool lock_file_is_stale(const struct timespec& mtime, const struct timespec& now
   return now.tv_nsec > mtime.tv_nsec;
 }
 
+DeviceLock::DeviceLock(std::filesystem::path path, std::unique_ptr<HeldLockFile> file)
+    : path_(std::move(path)), file_(std::move(file)) {}
+
 DeviceLock::DeviceLock(DeviceLock&& other) noexcept
-    : path_(std::move(other.path_)), held_(std::exchange(other.held_, false)) {}
+    : path_(std::move(other.path_)), file_(std::move(other.file_)) {}
 
 DeviceLock& DeviceLock::operator=(DeviceLock&& other) noexcept {
   if (this != &other) {
     release_device_lock(*this);
     path_ = std::move(other.path_);
-    held_ = std::exchange(other.held_, false);
+    file_ = std::move(other.file_);
   }
   return *this;
 }
 
+DeviceLock::~DeviceLock() {
+  release_device_lock(*this);
+}
+
 void release_device_lock(DeviceLock& lock) noexcept {
-  if (!lock.held_) return;
-  ::unlink(lock.path_.c_str());
-  lock.held_ = false;
+  if (!lock.file_) return;
+  // A holder that was frozen past the stale age may have lost its file to a successor; the
+  // successor's file stays.
+  if (lock.file_->is_at(lock.path_)) ::unlink(lock.path_.c_str());
+  lock.file_.reset();
 }
 
 std::expected<DeviceLock, LockError> acquire_device_lock(const std::filesystem::path& dir,
@@ -100,16 +108,16 @@ std::expected<DeviceLock, LockError> acquire_device_lock(const std::filesystem::
   const auto start = std::chrono::steady_clock::now();
   const auto path = dir / lock_file_name;
   for (;;) {
-    int error = 0;
-    switch (try_create(path, error)) {
-      case Attempt::created:
-        return LockAccess::make(path);
-      case Attempt::failed:
-        return std::unexpected(failed(os_error_text(error)));
-      case Attempt::exists:
+    const Attempt attempt = try_create(path);
+    switch (attempt.kind) {
+      case Attempt::Kind::created:
+        return LockAccess::make(path, attempt.fd_or_error);
+      case Attempt::Kind::failed:
+        return std::unexpected(failed(os_error_text(attempt.fd_or_error)));
+      case Attempt::Kind::exists:
         break;
     }
-    if (remove_if_stale(path)) continue;  // the one retry without a sleep
+    if (take_over_stale_lock(dir, path)) continue;  // the one retry without a sleep
     if (std::chrono::steady_clock::now() - start >= wait) {
       return std::unexpected(LockError{LockError::Kind::timed_out, {}});
     }

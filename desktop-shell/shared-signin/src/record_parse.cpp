@@ -157,6 +157,8 @@ class RecordReader {
 }  // namespace
 
 std::optional<SharedRecord> parse_shared_record(std::string_view text) {
+  // Only white space may stand around the value, but the JSON reader skips a byte-order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) return std::nullopt;
   RecordReader reader;
   const bool ok = json::sax_parse(text.begin(), text.end(), &reader, json::input_format_t::json,
                                   /*strict=*/true);

@@ -6,18 +6,25 @@
 namespace orvak::signin {
 namespace {
 
-// Zeroes every string of a parsed reply before it is freed; replies carry tokens.
-void wipe_strings(nlohmann::json& value) {
-  if (value.is_string()) {
-    auto& text = value.get_ref<std::string&>();
-    wipe_bytes(text.data(), text.size());
-  } else if (value.is_structured()) {
-    for (auto& item : value) wipe_strings(item);
+// Zeroes every string of a parsed reply before it is freed; replies carry tokens. A list of
+// values still to visit takes the place of recursion, so no depth can exhaust the stack.
+void wipe_strings(nlohmann::json& root) {
+  std::vector<nlohmann::json*> pending{&root};
+  while (!pending.empty()) {
+    nlohmann::json& value = *pending.back();
+    pending.pop_back();
+    if (value.is_string()) {
+      auto& text = value.get_ref<std::string&>();
+      wipe_bytes(text.data(), text.size());
+    } else if (value.is_structured()) {
+      for (auto& item : value) pending.push_back(&item);
+    }
   }
 }
 
 // Builds the reply's value like the library's own parser, but zeroes the parser's text buffer
-// after every string, so no token is left behind in freed memory.
+// after every string, so no token is left behind in freed memory, and stops at a container
+// nested deeper than max_reply_depth.
 class WipingDomBuilder {
  public:
   using json = nlohmann::json;
@@ -34,19 +41,13 @@ class WipingDomBuilder {
     return true;
   }
   bool binary(json::binary_t&) { return false; }
-  bool start_object(std::size_t) {
-    open_.push_back(place(json::object()));
-    return true;
-  }
+  bool start_object(std::size_t) { return open_container(json::object()); }
   bool key(json::string_t& name) {
     key_ = name;
     return true;
   }
   bool end_object() { return close(); }
-  bool start_array(std::size_t) {
-    open_.push_back(place(json::array()));
-    return true;
-  }
+  bool start_array(std::size_t) { return open_container(json::array()); }
   bool end_array() { return close(); }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
     return false;
@@ -68,6 +69,11 @@ class WipingDomBuilder {
     json& slot = parent[key_];
     slot = std::move(value);
     return &slot;
+  }
+  bool open_container(json container) {
+    if (open_.size() == max_reply_depth) return false;
+    open_.push_back(place(std::move(container)));
+    return true;
   }
   bool put(json value) {
     place(std::move(value));

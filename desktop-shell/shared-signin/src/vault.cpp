@@ -7,6 +7,7 @@
 #include "glib_ptr.hpp"
 #include "orvak/build_settings.hpp"
 #include "orvak/signin/text.hpp"
+#include "store_call.hpp"
 
 namespace orvak::signin {
 namespace {
@@ -62,17 +63,39 @@ struct VaultEntry::Impl {
   // The one item with the three attributes, nullptr when there is none; several matching
   // items or a locked one are failures, as unlocking would need the user.
   std::expected<glib::ObjectPtr<SecretItem>, VaultError> find_item() const {
-    glib::ErrorSlot error;
+    StoreCall call;
     const auto attrs = attributes();
-    glib::ObjectListPtr items(secret_service_search_sync(service.get(), entry_schema(), attrs.get(),
-                                                         SECRET_SEARCH_ALL, nullptr, error.out()));
-    if (error.set()) return fail(error.message("the secret store could not be searched"));
+    secret_service_search(service.get(), entry_schema(), attrs.get(), SECRET_SEARCH_ALL,
+                          call.cancellable(), &StoreCall::on_done, call.self());
+    glib::ErrorSlot error;
+    glib::ObjectListPtr items(
+        secret_service_search_finish(service.get(), call.wait(), error.out()));
+    if (error.set()) return fail(call.failure(error, "the secret store could not be searched"));
     const guint count = g_list_length(items.get());
     if (count == 0) return glib::ObjectPtr<SecretItem>();
     if (count > 1) return fail("several secret-store items match the shared sign-in entry");
     auto* item = static_cast<SecretItem*>(items->data);
     if (secret_item_get_locked(item)) return fail("the secret-store item is locked");
     return glib::ObjectPtr<SecretItem>(static_cast<SecretItem*>(g_object_ref(item)));
+  }
+
+  // Creating a collection, or unlocking one, would ask the user: only an unlocked default
+  // collection takes a new item.
+  std::expected<glib::ObjectPtr<SecretCollection>, VaultError> default_collection() const {
+    StoreCall call;
+    secret_collection_for_alias(service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE,
+                                call.cancellable(), &StoreCall::on_done, call.self());
+    glib::ErrorSlot error;
+    glib::ObjectPtr<SecretCollection> collection(
+        secret_collection_for_alias_finish(call.wait(), error.out()));
+    if (error.set()) {
+      return fail(call.failure(error, "the default collection could not be opened"));
+    }
+    if (!collection) return fail("the secret store has no default collection");
+    if (secret_collection_get_locked(collection.get())) {
+      return fail("the default collection is locked");
+    }
+    return collection;
   }
 };
 
@@ -86,11 +109,15 @@ VaultIds vault_ids() {
 }
 
 std::expected<VaultEntry, VaultError> open_vault_entry(const VaultIds& ids) {
-  glib::ErrorSlot error;
+  StoreCall call;
   // A private proxy each time: a cached one would outlive a restarted secret store.
-  SecretService* service = secret_service_open_sync(
-      SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, error.out());
-  if (service == nullptr) return fail(error.message("the secret store could not be reached"));
+  secret_service_open(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, call.cancellable(),
+                      &StoreCall::on_done, call.self());
+  glib::ErrorSlot error;
+  SecretService* service = secret_service_open_finish(call.wait(), error.out());
+  if (service == nullptr) {
+    return fail(call.failure(error, "the secret store could not be reached"));
+  }
   auto impl = std::make_unique<VaultEntry::Impl>();
   impl->service.reset(service);
   impl->service_name = ids.service;
@@ -102,9 +129,11 @@ std::expected<std::optional<SecretString>, VaultError> VaultEntry::read_secret()
   auto item = impl_->find_item();
   if (!item) return std::unexpected(item.error());
   if (!*item) return std::optional<SecretString>();
+  StoreCall call;
+  secret_item_load_secret(item->get(), call.cancellable(), &StoreCall::on_done, call.self());
   glib::ErrorSlot error;
-  if (!secret_item_load_secret_sync(item->get(), nullptr, error.out())) {
-    return fail(error.message("the secret could not be read"));
+  if (!secret_item_load_secret_finish(item->get(), call.wait(), error.out())) {
+    return fail(call.failure(error, "the secret could not be read"));
   }
   const SecretValuePtr value(secret_item_get_secret(item->get()));
   if (!value) return fail("the secret could not be read");
@@ -120,27 +149,25 @@ std::expected<void, VaultError> VaultEntry::set_secret(std::string_view text) co
   if (!item) return std::unexpected(item.error());
   const SecretValuePtr value(
       secret_value_new(text.data(), static_cast<gssize>(text.size()), "text/plain"));
-  glib::ErrorSlot error;
   if (*item) {
-    if (!secret_item_set_secret_sync(item->get(), value.get(), nullptr, error.out())) {
-      return fail(error.message("the secret could not be written"));
+    StoreCall call;
+    secret_item_set_secret(item->get(), value.get(), call.cancellable(), &StoreCall::on_done,
+                           call.self());
+    glib::ErrorSlot error;
+    if (!secret_item_set_secret_finish(item->get(), call.wait(), error.out())) {
+      return fail(call.failure(error, "the secret could not be written"));
     }
     return {};
   }
-  // Creating a collection, or unlocking one, would ask the user: only an unlocked default
-  // collection takes a new item.
-  glib::ObjectPtr<SecretCollection> collection(
-      secret_collection_for_alias_sync(impl_->service.get(), SECRET_COLLECTION_DEFAULT,
-                                       SECRET_COLLECTION_NONE, nullptr, error.out()));
-  if (error.set()) return fail(error.message("the default collection could not be opened"));
-  if (!collection) return fail("the secret store has no default collection");
-  if (secret_collection_get_locked(collection.get()))
-    return fail("the default collection is locked");
+  const auto collection = impl_->default_collection();
+  if (!collection) return std::unexpected(collection.error());
+  StoreCall call;
   const auto attrs = impl_->attributes();
-  glib::ObjectPtr<SecretItem> created(
-      secret_item_create_sync(collection.get(), entry_schema(), attrs.get(), item_label,
-                              value.get(), SECRET_ITEM_CREATE_NONE, nullptr, error.out()));
-  if (!created) return fail(error.message("the secret-store item could not be created"));
+  secret_item_create(collection->get(), entry_schema(), attrs.get(), item_label, value.get(),
+                     SECRET_ITEM_CREATE_NONE, call.cancellable(), &StoreCall::on_done, call.self());
+  glib::ErrorSlot error;
+  glib::ObjectPtr<SecretItem> created(secret_item_create_finish(call.wait(), error.out()));
+  if (!created) return fail(call.failure(error, "the secret-store item could not be created"));
   return {};
 }
 
@@ -148,9 +175,11 @@ std::expected<bool, VaultError> VaultEntry::delete_entry() const {
   auto item = impl_->find_item();
   if (!item) return std::unexpected(item.error());
   if (!*item) return false;
+  StoreCall call;
+  secret_item_delete(item->get(), call.cancellable(), &StoreCall::on_done, call.self());
   glib::ErrorSlot error;
-  if (!secret_item_delete_sync(item->get(), nullptr, error.out())) {
-    return fail(error.message("the secret-store item could not be deleted"));
+  if (!secret_item_delete_finish(item->get(), call.wait(), error.out())) {
+    return fail(call.failure(error, "the secret-store item could not be deleted"));
   }
   return true;
 }

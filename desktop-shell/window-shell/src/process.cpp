@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <system_error>
 #include <thread>
 
 #include "orvak/shell/errors.hpp"
@@ -33,10 +34,19 @@ class SpawnActions {
   bool ok_ = false;
 };
 
-std::expected<pid_t, std::string> start(const std::string& program,
+// What a child runs: `file` as given (search_path false) or looked up on PATH, with `argv0`.
+// `inherited_fd`, when not -1, stays open in the child.
+struct Program {
+  std::string file;
+  std::string argv0;
+  bool search_path = true;
+  int inherited_fd = -1;
+};
+
+std::expected<pid_t, std::string> start(const Program& program,
                                         const std::vector<std::string>& args, ChildOutput output) {
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
+  argv.push_back(const_cast<char*>(program.argv0.c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
@@ -48,8 +58,15 @@ std::expected<pid_t, std::string> start(const std::string& program,
     if (rc == 0) rc = posix_spawn_file_actions_adddup2(actions.get(), STDOUT_FILENO, STDERR_FILENO);
     if (rc != 0) return std::unexpected(os_error_text(rc));
   }
+  if (program.inherited_fd >= 0) {
+    // A dup2 onto itself clears close-on-exec in the child only.
+    const int rc =
+        posix_spawn_file_actions_adddup2(actions.get(), program.inherited_fd, program.inherited_fd);
+    if (rc != 0) return std::unexpected(os_error_text(rc));
+  }
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, program.c_str(), actions.get(), nullptr, argv.data(), environ);
+  const auto run = program.search_path ? posix_spawnp : posix_spawn;
+  const int rc = run(&pid, program.file.c_str(), actions.get(), nullptr, argv.data(), environ);
   if (rc != 0) return std::unexpected(os_error_text(rc));
   return pid;
 }
@@ -68,21 +85,41 @@ std::expected<ExitStatus, std::string> wait_for(pid_t pid) {
   }
 }
 
+// Collects the child whenever it ends, so no zombie is left behind.
+void reap_in_background(pid_t pid) {
+  try {
+    std::thread([pid] { (void)wait_for(pid); }).detach();
+  } catch (const std::system_error&) {
+    // The child runs all the same: a start that worked is not answered as a failure.
+  }
+}
+
+std::expected<pid_t, std::string> spawn_detached(const Program& program,
+                                                 const std::vector<std::string>& args,
+                                                 ChildOutput output) {
+  auto pid = start(program, args, output);
+  if (pid) reap_in_background(*pid);
+  return pid;
+}
+
 }  // namespace
 
 std::expected<pid_t, std::string> spawn(const std::string& program,
                                         const std::vector<std::string>& args, ChildOutput output) {
-  auto pid = start(program, args, output);
-  if (!pid) return pid;
-  // Collects the child whenever it ends, so no zombie is left behind.
-  std::thread([p = *pid] { (void)wait_for(p); }).detach();
-  return pid;
+  return spawn_detached({program, program}, args, output);
+}
+
+std::expected<pid_t, std::string> spawn_file(int fd, const std::string& argv0,
+                                             const std::vector<std::string>& args,
+                                             ChildOutput output) {
+  // The child's own view of its descriptors: the path names the open file, not a name on disk.
+  return spawn_detached({"/proc/self/fd/" + std::to_string(fd), argv0, false, fd}, args, output);
 }
 
 std::expected<ExitStatus, std::string> run_and_wait(const std::string& program,
                                                     const std::vector<std::string>& args,
                                                     ChildOutput output) {
-  auto pid = start(program, args, output);
+  auto pid = start({program, program}, args, output);
   if (!pid) return std::unexpected(pid.error());
   return wait_for(*pid);
 }

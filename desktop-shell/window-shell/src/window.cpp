@@ -1,7 +1,9 @@
 // Window operations. Each one is a request on the window's record, run on the main thread.
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -16,6 +18,21 @@ void set_min_size(GtkWindow* window, const std::optional<LogicalSize>& size);
 namespace {
 
 using detail::WindowRecord;
+
+using AfterClear = std::move_only_function<void()>;
+
+void on_browsing_data_cleared(GObject* source, GAsyncResult* result, gpointer data) {
+  const std::unique_ptr<AfterClear> then(static_cast<AfterClear*>(data));
+  GError* error = nullptr;
+  // The clear's own outcome is not looked at: what follows it goes ahead either way.
+  webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, &error);
+  if (error != nullptr) g_error_free(error);
+  try {
+    (*then)();
+  } catch (...) {
+    std::fputs("window shell: a task after clearing browsing data threw; it was dropped\n", stderr);
+  }
+}
 
 int pixels(double logical) {
   if (!std::isfinite(logical) || logical < 1) return 1;
@@ -155,11 +172,13 @@ Result Window::navigate(std::string url) const {
   });
 }
 
-Result Window::clear_all_browsing_data() const {
-  return app_->window_request(record_, [](WindowRecord& r) {
+Result Window::clear_all_browsing_data(std::move_only_function<void()> then) const {
+  return app_->window_request(record_, [then = std::move(then)](WindowRecord& r) mutable {
     WebKitWebsiteDataManager* manager = webkit_web_view_get_website_data_manager(r.webview);
-    webkit_website_data_manager_clear(manager, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr, nullptr,
-                                      nullptr);
+    // The callback is called exactly once, with the pending `then` as its data.
+    auto* pending = then ? new AfterClear(std::move(then)) : nullptr;
+    webkit_website_data_manager_clear(manager, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr,
+                                      pending ? &on_browsing_data_cleared : nullptr, pending);
   });
 }
 

@@ -20,10 +20,15 @@ bool check_signed_out_elsewhere(const shell::Window& main_window, std::string_vi
   if (stamp > last_seen_signout_stamp().load()) {
     last_seen_signout_stamp().exchange(stamp);
     signin_log("signed out elsewhere: clearing this app's cookies and showing the sign-in wall");
-    (void)main_window.clear_all_browsing_data();
+    // The wall opens once the clear has ended, so its first request carries no old cookie.
+    // The answer is whether the shell took the clear with the navigation that follows it.
     if (const auto wall = url::parse(wall_address)) {
-      return main_window.navigate(wall->href()).has_value();
+      return main_window
+          .clear_all_browsing_data(
+              [main_window, href = wall->href()] { (void)main_window.navigate(href); })
+          .has_value();
     }
+    (void)main_window.clear_all_browsing_data();
   }
   const auto current = main_window.url();
   return current && url::parse(*current).has_value();

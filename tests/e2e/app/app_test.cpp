@@ -43,6 +43,14 @@ Json page_routes() {
       route("/app/probe.html", "probe.html", html),
       route("/app/relay.html", "relay.html", html),
       route("/app/calls.js", "calls.js", "text/javascript; charset=utf-8"),
+      route("/app/wait.html", "wait.html", html),
+      // The same page, slow to answer: a navigation to it stays under way for 3 s.
+      [&] {
+        Json slow = route("/app/slow.html", "wait.html", html);
+        slow["delay_ms"] = 3000;
+        return slow;
+      }(),
+      Json{{"path", "/app/redirect"}, {"status", 302}, {"headers", {{"Location", "{{query.to}}"}}}},
   });
 }
 
@@ -239,6 +247,52 @@ TEST_F(AppE2E, HttpOtherHostsAndSiblingPagesAreRefused) {
             Json::array({err("orvak_app_ready", "ready: not the application's own page"),
                          err("orvak_gate_open", "gate: not the application's own page"),
                          err("orvak_gate_show", "gate: not the application's own page")}));
+}
+
+TEST_F(AppE2E, OnlyThePanelPageItselfPassesWhileANavigationIsUnderWay) {
+  // The panel page goes to a slow panel-host address, which sends the window to a page on the
+  // sibling host; that page goes through a redirect to a slow panel-host address, so the
+  // webview shows the panel host while the sibling's page still runs and calls.
+  const std::string end = "https://app.orvak.test/app/slow.html?step=end";
+  const std::string sibling =
+      "https://tolo.orvak.test/app/wait.html?step=sibling&go=" +
+      query_escape("https://tolo.orvak.test/app/redirect?to=" + query_escape(end));
+  const std::string landed =
+      "https://app.orvak.test/app/slow.html?step=landed&go=" + query_escape(sibling);
+  auto app = launch({"https://app.orvak.test/app/wait.html?step=panel&go=" + query_escape(landed)});
+
+  const Json own = Json::array(
+      {ok_null("orvak_gate_open"), ok("orvak_signin_state", Json{{"signed_in", false}})});
+  const Json refused = Json::array({err("orvak_gate_open", "gate: not the application's own page"),
+                                    err("orvak_signin_state", "no")});
+  const struct {
+    const char* step;
+    const char* phase;
+    int at;
+    const Json& commands;
+  } expected[] = {
+      {"panel", "rest", 0, own},
+      {"panel", "loading", 700, own},
+      {"panel", "loading", 1500, own},
+      {"landed", "rest", 0, own},
+      {"sibling", "rest", 0, refused},
+      {"sibling", "loading", 700, refused},
+      {"sibling", "loading", 1500, refused},
+      {"end", "rest", 0, own},
+  };
+  for (const auto& e : expected) {
+    const auto entry = server_->wait_for_report(
+        [&](const Json& j) {
+          const Json& r = j["report"];
+          return r.is_object() && r.value("kind", "") == "wait" && r.value("step", "") == e.step &&
+                 r.value("phase", "") == e.phase && r.value("at", -1) == e.at;
+        },
+        30s);
+    ASSERT_TRUE(entry) << "no report of " << e.step << " " << e.phase << " " << e.at << "\n"
+                       << context(app);
+    EXPECT_EQ(command_results(entry->at("report")), e.commands)
+        << e.step << " " << e.phase << " " << e.at << ": " << entry->dump();
+  }
 }
 
 TEST_F(AppE2E, StartAddressOnThePanelHostOpensAsGiven) {

@@ -3,8 +3,11 @@
 // session bus and the sign-in service mocked by the e2e server's routes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "orvak/e2e/paths.hpp"
 #include "orvak/e2e/process.hpp"
@@ -30,6 +33,21 @@ std::vector<Json> loads(const Server& server) {
     if (report_where("kind", "loaded")(r)) found.push_back(r.at("report"));
   }
   return found;
+}
+
+// The requests for the page at `path` (query not included), oldest first: the first request of
+// each load of that page.
+std::vector<Json> page_requests(const Server& server, const std::string& path) {
+  std::vector<Json> found;
+  for (const auto& r : server.requests()) {
+    if (request_to("GET", path)(r)) found.push_back(r);
+  }
+  return found;
+}
+
+// The Cookie header a request carried, "" for none.
+std::string cookie_of(const Json& request) {
+  return request.at("headers").value("cookie", "");
 }
 
 class SigninApp : public ::testing::Test {
@@ -173,6 +191,10 @@ TEST_F(SigninApp, ASignOutInAnotherProcessClearsThisOneAndShowsTheWallOnce) {
   const Json wall = loads(*server_).at(1);
   EXPECT_EQ(wall.at("href"), panel);
   EXPECT_EQ(wall.at("cookie"), "") << "the cookie survived the sign-out";
+  const auto requests = page_requests(*server_, "/e2e-signin/panel.html");
+  ASSERT_EQ(requests.size(), 2u) << server_->describe();
+  EXPECT_EQ(cookie_of(requests[0]), "") << "the first load had no cookie yet";
+  EXPECT_EQ(cookie_of(requests[1]), "") << "the wall's own request carried the old cookie";
   EXPECT_TRUE(wall.at("stored").is_null()) << "local storage survived the sign-out";
   EXPECT_FALSE(has_record());
   std::this_thread::sleep_for(2s);  // a further pass must not act again
@@ -197,10 +219,44 @@ TEST_F(SigninApp, ForgetHereClearsAndReloadsOnceAndItsOwnWatcherStaysQuiet) {
   const Json reloaded = loads(*server_).at(1);
   EXPECT_EQ(reloaded.at("href"), "https://app.orvak.test/app/dictionary?standalone=1&sv=1.0.0.15");
   EXPECT_EQ(reloaded.at("cookie"), "");
+  const auto requests = page_requests(*server_, "/app/dictionary");
+  ASSERT_EQ(requests.size(), 1u) << server_->describe();
+  EXPECT_EQ(cookie_of(requests[0]), "") << "the reload's own request carried the old cookie";
   EXPECT_TRUE(reloaded.at("stored").is_null());
   std::this_thread::sleep_for(2s);
   EXPECT_EQ(loads(*server_).size(), 2u) << "the watcher acted on forget-here's own stamp";
   EXPECT_EQ(program.err().find("signed out elsewhere"), std::string::npos) << program.err();
+}
+
+// A sign-in service that holds its answers for 5 s keeps the mints' jobs waiting on the blocking
+// pool; another asynchronous command of the page must still answer at once.
+TEST_F(SigninApp, SlowSignInCallsLeaveTheAsyncWorkersFree) {
+  Json routes = service_routes;
+  for (auto& route : routes) {
+    if (route.at("path") == "/api/sso/ticket") route["delay_ms"] = 5000;
+  }
+  start_server(routes);
+  // More calls than the async runtime has workers (as many as cores, at least 4): a call that
+  // held a worker while it waited would leave none for the other command.
+  const unsigned calls = std::max(8u, std::thread::hardware_concurrency() + 4);
+  auto program = start_program({panel + "?do=crowd&n=" + std::to_string(calls)});
+  auto crowd = wait_report(step("crowd"), 60s);
+  ASSERT_TRUE(crowd) << program.describe() << server_->describe();
+  const Json& r = crowd->at("report");
+  const double probe_ms = r.at("probe_ms").get<double>();
+  std::printf("%u mints in flight: another asynchronous command answered in %.1f ms\n", calls,
+              probe_ms);
+  EXPECT_TRUE(r.at("probe").contains("ok")) << r.dump();
+  EXPECT_EQ(r.at("settled_before_probe"), 0) << "the mints were not all in flight";
+  // Far below the 3 s after which the waiting mints give up and would free a held worker.
+  EXPECT_LT(probe_ms, 1000.0);
+  int written = 0, busy = 0;
+  for (const auto& mint : r.at("mints")) {
+    if (mint.value("ok", Json()) == true) ++written;
+    if (mint.value("err", Json()) == "busy") ++busy;
+  }
+  EXPECT_EQ(written, 1) << r.dump();
+  EXPECT_EQ(busy, static_cast<int>(calls) - 1) << r.dump();
 }
 
 TEST_F(SigninApp, SwitchedOffThereIsNoHandOffAndTheCommandsSayFalse) {

@@ -30,19 +30,26 @@ double wall_ms() {
       .count();
 }
 
-// Writes `bytes` as `name` in `folder` with its signature beside it ("<name>.minisig"), made
-// with the test build's publisher key.
-std::expected<void, std::string> write_signed(const fs::path& folder, const std::string& name,
-                                              const std::string& bytes) {
-  fs::create_directories(folder);
-  std::ofstream(folder / name, std::ios::binary) << bytes;
-  auto sign =
-      Process::start({.argv = {"minisign", "-S", "-s", (cert_dir() / "minisign.key").string(), "-m",
-                               (folder / name).string(), "-x",
-                               (folder / (name + ".minisig")).string(), "-t", "orvak e2e package"},
-                      .log_dir = scratch_dir("minisign")});
+// Signs `bytes` as a publisher signs a file named `signed_as`: minisign with its own trusted
+// comment, which names the file (`legacy` asks for the old "Ed" form). Serves them in `folder`
+// as `name`, with the signature as `name` + `signature_suffix`.
+std::expected<void, std::string> publish(const fs::path& folder, const std::string& name,
+                                         const std::string& bytes, const std::string& signed_as,
+                                         const std::string& signature_suffix = ".minisig",
+                                         bool legacy = false) {
+  const fs::path workshop = scratch_dir("publisher");
+  const fs::path signed_file = workshop / signed_as;
+  std::ofstream(signed_file, std::ios::binary) << bytes;
+  std::vector<std::string> argv = {
+      "minisign", "-S", "-s", (cert_dir() / "minisign.key").string(), "-m", signed_file.string()};
+  if (legacy) argv.push_back("-l");
+  auto sign = Process::start({.argv = argv, .log_dir = scratch_dir("minisign")});
   if (!sign) return std::unexpected(sign.error());
   if (sign->wait_exit(std::chrono::seconds(30)) != 0) return std::unexpected(sign->describe());
+  fs::create_directories(folder);
+  fs::copy_file(signed_file, folder / name, fs::copy_options::overwrite_existing);
+  fs::copy_file(signed_file.string() + ".minisig", folder / (name + signature_suffix),
+                fs::copy_options::overwrite_existing);
   return {};
 }
 
@@ -55,11 +62,12 @@ class Update : public ::testing::Test {
     served = scratch_dir("update-pages");
     tmpdir = scratch_dir("update-tmp");
     downloaded = tmpdir / "orvak-update" / "OrvakUpdatetest.deb";
+    verified = tmpdir / "orvak-update" / ".verified-OrvakUpdatetest.deb";
     stand_ins.emplace();
-    // A small package with every byte value in it.
+    // A small package with every byte value in it, signed for the name the page saves it as.
     package = "!<arch>\ndebian-binary   ";
     for (int i = 0; i < 4500; ++i) package.push_back(static_cast<char>((i * 37 + i / 256) & 0xff));
-    const auto made = write_signed(package_dir(), "pkg.deb", package);
+    const auto made = publish(package_dir(), "pkg.deb", package, "OrvakUpdatetest.deb");
     ASSERT_TRUE(made) << made.error();
     auto started = Server::start({.pages = {served, std::getenv("ORVAK_E2E_UPDATE_PAGES")}});
     ASSERT_TRUE(started) << started.error();
@@ -96,6 +104,7 @@ class Update : public ::testing::Test {
   fs::path served;
   fs::path tmpdir;
   fs::path downloaded;
+  fs::path verified;  // where the checked package is started from
   std::string package;
   std::optional<StandIns> stand_ins;
   std::optional<Server> server;
@@ -103,8 +112,12 @@ class Update : public ::testing::Test {
 };
 
 TEST_F(Update, SignedPackageDownloadsWithProgressInstallsAndExits) {
+  // Refused: the same bytes in the legacy form, and signed for another name.
+  ASSERT_TRUE(publish(package_dir(), "pkg.deb", package, "OrvakUpdatetest.deb", ".legacy.minisig",
+                      /*legacy=*/true));
+  ASSERT_TRUE(publish(package_dir(), "pkg.deb", package, "Other.deb", ".othername.minisig"));
   stand_ins->add({.name = "xdg-open"});
-  const auto report = run_page(stand_ins->path());
+  const auto report = run_page(stand_ins->path(), "&refused=legacy,othername");
   ASSERT_TRUE(report) << "the page did not report\n" << context();
   const Json& r = *report;
   ASSERT_EQ(r.at("kind"), "update") << r.dump() << "\n" << context();
@@ -134,15 +147,28 @@ TEST_F(Update, SignedPackageDownloadsWithProgressInstallsAndExits) {
   EXPECT_EQ(r.at("replies").get<std::vector<std::uint64_t>>(), expected_replies);
   EXPECT_EQ(r.at("payloads").get<std::vector<std::string>>(), expected_payloads);
 
-  // Without its signature the package is refused, and nothing was started for it.
+  // Without its signature, in the legacy form or signed for another name, the package is
+  // refused, and nothing was started for it.
   EXPECT_EQ(r.at("unsigned"), Json({{"err", "update signature missing"}}));
+  EXPECT_EQ(r.at("refused"), Json({{"legacy", {{"err", "update signature invalid"}}},
+                                   {"othername", {{"err", "update signature invalid"}}}}));
 
-  // Signed: the opener got the package's path, and the file holds exactly the package.
-  EXPECT_EQ(r.at("installed"), Json({{"ok", downloaded.string()}}));
-  EXPECT_EQ(read_file(downloaded), package);
+  // Signed: the opener got the checked package under its verified name.
+  EXPECT_EQ(r.at("installed"), Json({{"ok", verified.string()}}));
   const auto calls = stand_ins->call_entries("xdg-open");
   ASSERT_EQ(calls.size(), 1u) << context();
-  EXPECT_EQ(calls[0].at("argv"), Json::array({downloaded.string()}));
+  EXPECT_EQ(calls[0].at("argv"), Json::array({verified.string()}));
+
+  // From then on the page can change nothing: every update command is refused, no file is
+  // made, and the opener's file still holds exactly the signed bytes.
+  const Json closed = {{"err", "update already started: no other until the program restarts"}};
+  EXPECT_EQ(r.at("after"), Json({{"begin_same", closed},
+                                 {"begin_other", closed},
+                                 {"chunk", closed},
+                                 {"install", closed}}));
+  EXPECT_FALSE(fs::exists(downloaded));
+  EXPECT_FALSE(fs::exists(tmpdir / "orvak-update" / "other.deb"));
+  EXPECT_EQ(read_file(verified), package);
 
   // The program ends by itself, with code 0, about 900 ms after the install reply.
   const auto code = app->wait_exit(std::chrono::seconds(20));
@@ -162,23 +188,30 @@ TEST_F(Update, AnOpenerThatCannotStartLeavesTheApplicationRunning) {
   const auto report = run_page(stand_ins->path(/*keep_system=*/false));
   ASSERT_TRUE(report) << "the page did not report\n" << context();
   ASSERT_EQ(report->at("kind"), "update") << report->dump() << "\n" << context();
-  EXPECT_EQ(report->at("installed"),
-            Json({{"err", "Failed to start installer: No such file or directory (os error 2)"}}));
+  const Json failed = {
+      {"err", "Failed to start installer: No such file or directory (os error 2)"}};
+  EXPECT_EQ(report->at("installed"), failed);
+  // The slot stays open and the package is back under its name: the same install passes the
+  // checks again and fails the same way.
+  EXPECT_EQ(report->at("retry"), failed);
+  EXPECT_EQ(read_file(downloaded), package);
   EXPECT_FALSE(app->wait_exit(std::chrono::milliseconds(2500))) << "the program exited";
 }
 
 TEST_F(Update, AnAppImageIsMadeExecutableAndRun) {
-  // The package records the mode it was started with, beside itself.
-  const std::string script = "#!/bin/sh\nstat -c %a \"$0\" > \"$0.ran\"\n";
-  const auto made = write_signed(package_dir(), "run.AppImage", script);
+  // The package records the mode it was started with.
+  const std::string script = "#!/bin/sh\nstat -L -c %a \"$0\" > \"$TMPDIR/appimage.ran\"\n";
+  const auto made = publish(package_dir(), "run.AppImage", script, "pkg.AppImage");
   ASSERT_TRUE(made) << made.error();
   stand_ins->add({.name = "xdg-open"});
   const auto report = run_page(stand_ins->path(), "&file=run.AppImage&name=pkg.AppImage");
   ASSERT_TRUE(report) << "the page did not report\n" << context();
-  const fs::path image = tmpdir / "orvak-update" / "pkg.AppImage";
+  const fs::path image = tmpdir / "orvak-update" / ".verified-pkg.AppImage";
   EXPECT_EQ(report->at("installed"), Json({{"ok", image.string()}})) << report->dump();
-  EXPECT_TRUE(wait_until([&] { return fs::exists(image.string() + ".ran"); }, 10s)) << context();
-  EXPECT_EQ(read_file(image.string() + ".ran"), "755\n");
+  const fs::path ran = tmpdir / "appimage.ran";
+  EXPECT_TRUE(wait_until([&] { return fs::exists(ran) && !read_file(ran).empty(); }, 10s))
+      << context();
+  EXPECT_EQ(read_file(ran), "755\n");
   EXPECT_TRUE(stand_ins->calls("xdg-open").empty());
   const auto code = app->wait_exit(std::chrono::seconds(20));
   ASSERT_TRUE(code) << "the program did not exit after the install\n" << context();

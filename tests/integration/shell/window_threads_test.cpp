@@ -191,6 +191,16 @@ TEST(WindowThreads, WindowOperationsReachTheWindowManager) {
       if (!eventually([&] { return w.url().value_or("") == "orvak://localhost/index.html?x=1"; }))
         log.fail("navigation did not happen");
       log.expect_taken(w.clear_all_browsing_data(), "clear");
+      std::atomic<int> after_clear{0};
+      std::atomic<bool> after_clear_on_main{false};
+      log.expect_taken(w.clear_all_browsing_data([&] {
+        after_clear_on_main = App::on_main_thread();
+        ++after_clear;
+      }),
+                       "clear, then");
+      if (!eventually([&] { return after_clear.load() == 1; }))
+        log.fail("what follows a clear did not run once");
+      if (!after_clear_on_main) log.fail("what follows a clear ran off the main thread");
       (void)app.exit(0);
     });
     return {};

@@ -1,5 +1,5 @@
 // Child processes for the tests: run one to its end with its output collected, or start one
-// that the test talks to through its standard output.
+// that the test talks to through its standard input and output.
 #pragma once
 
 #include <fcntl.h>
@@ -43,10 +43,13 @@ inline std::vector<std::string> environment_with(
 class Child {
  public:
   Child(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-    int out[2], err[2];
-    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return;
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+      return;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     std::vector<char*> args, envp;
@@ -56,8 +59,10 @@ class Child {
     envp.push_back(nullptr);
     if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
     close(out[1]);
     close(err[1]);
+    in_fd_ = in[1];
     out_fd_ = out[0];
     err_fd_ = err[0];
   }
@@ -68,12 +73,21 @@ class Child {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
+    if (in_fd_ >= 0) close(in_fd_);
     if (out_fd_ >= 0) close(out_fd_);
     if (err_fd_ >= 0) close(err_fd_);
   }
 
   bool started() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
+
+  // Writes `line` and a line feed to the child's standard input.
+  bool write_line(const std::string& line) {
+    signal(SIGPIPE, SIG_IGN);  // a child that has ended fails the write, not the test
+    const std::string text = line + "\n";
+    return in_fd_ >= 0 &&
+           write(in_fd_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  }
 
   // Reads standard output until a whole line arrived or `timeout` passed.
   std::optional<std::string> read_line(std::chrono::milliseconds timeout) {
@@ -99,6 +113,8 @@ class Child {
   // Waits for the end, collecting the rest of both streams.
   ChildResult wait() {
     ChildResult result;
+    if (in_fd_ >= 0) close(in_fd_);  // a child that reads its input to the end stops now
+    in_fd_ = -1;
     pollfd fds[2] = {{out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}};
     std::string* sinks[2] = {&out_, &err_};
     int open_fds = 2;
@@ -128,6 +144,7 @@ class Child {
 
  private:
   pid_t pid_ = -1;
+  int in_fd_ = -1;
   int out_fd_ = -1;
   int err_fd_ = -1;
   std::string out_;

@@ -141,4 +141,38 @@ TEST(CliModesNoVault, StoreDown) {
   std::filesystem::remove_all(tmpl);
 }
 
+// Runs under run-with-keyring --no-secret-service, with a store that owns the bus name and never
+// answers: each call gives up after its own limit instead of the bus's 25 s.
+TEST(CliModesSilentStore, BothModesAnswerWithinTheStoreTimeLimit) {
+  orvak::test::Child store({ORVAK_SILENT_SECRET_SERVICE}, orvak::test::environment_with({}));
+  ASSERT_EQ(store.read_line(10s), "owned");
+  char tmpl[] = "/tmp/orvak-cli-test-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::filesystem::path dir = std::string(tmpl) + "/signin";
+  const auto env = orvak::test::environment_with({{"ORVAK_SIGNIN_DIR", dir.string()}});
+  struct Case {
+    const char* mode;
+    int exit_code;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"--orvak-signin-state", 0, "shared sign-in: signed out\n", ""},
+      {"--orvak-signout", 2, "", "shared sign-in: sign-out failed (no-vault)\n"},
+  };
+  for (const auto& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto r = orvak::test::run_child({ORVAK_CLI_DRIVER, c.mode}, env);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.mode;
+    EXPECT_EQ(r.out, c.out) << c.mode;
+    EXPECT_EQ(r.err, c.err) << c.mode;
+    EXPECT_GE(took, store_call_limit) << c.mode << ": the store answered after all";
+    EXPECT_LT(took, store_call_limit + 6s) << c.mode;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "device.lock"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "signed-out-at")) << "no stamp without the store";
+  std::filesystem::remove_all(tmpl);
+}
+
 }  // namespace

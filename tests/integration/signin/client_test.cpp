@@ -132,6 +132,27 @@ TEST_F(ClientTest, TicketAndRefreshMembers) {
   }
 }
 
+// A misbehaving or compromised service must not crash the program: the start-up hand-off reads
+// the refresh reply on the main thread, before the window exists.
+TEST_F(ClientTest, ADeeplyNestedReplyIsABadReply) {
+  const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
+  for (const auto& body : {deep, R"({"token":"a","refreshToken":"r","ticket":"T0123456789abcde",)"
+                                 R"("user":{"id":"u1"},"x":)" +
+                                     deep + "}"}) {
+    for (const char* path : {"/api/sso/ticket", "/api/sso/client-session", "/api/auth/refresh"}) {
+      server_.set_reply(path, json_reply(body));
+    }
+    auto c = client();
+    const auto ticket = mint_ticket(c, "access");
+    const auto grant = exchange_ticket_for_session(c, "ticket");
+    const auto refreshed = send_refresh_request(c, "refresh");
+    ASSERT_FALSE(ticket || grant || refreshed) << body.substr(0, 80);
+    EXPECT_EQ(ticket.error(), NetError::bad_reply);
+    EXPECT_EQ(grant.error(), NetError::bad_reply);
+    EXPECT_EQ(refreshed.error(), NetError::bad_reply);
+  }
+}
+
 TEST_F(ClientTest, RequestsOnTheWireByteForByte) {
   server_.set_reply("/api/sso/ticket", orvak::test::ticket_reply(ticket16));
   server_.set_reply("/api/sso/client-session", orvak::test::session_reply("u1", "a", "r"));

@@ -1,6 +1,7 @@
 #include "orvak/signin/lock.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +28,19 @@ class DeviceLockTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(root_); }
 
   std::filesystem::path lock_file() const { return dir_ / "device.lock"; }
+
+  // The inode of the lock file now, 0 when there is none.
+  ino_t lock_inode() const {
+    struct stat st {};
+    return lstat(lock_file().c_str(), &st) == 0 ? st.st_ino : 0;
+  }
+
+  // A lock file left behind by a holder that died `age` ago.
+  void leave_stale_lock_file(std::chrono::nanoseconds age) {
+    std::filesystem::create_directories(dir_);
+    std::ofstream(lock_file()) << "1\n";
+    age_lock_file(age);
+  }
 
   // Ages the lock file's modification time to `age` before now.
   void age_lock_file(std::chrono::nanoseconds age) {
@@ -169,6 +183,85 @@ TEST_F(DeviceLockTest, ManyProcessesLoseNoIncrement) {
   long value = 0;
   std::ifstream(counter) >> value;
   EXPECT_EQ(value, processes * rounds);
+  EXPECT_FALSE(std::filesystem::exists(lock_file()));
+}
+
+// Many takers meet one stale file at once, as the maker's applications do after a crash. Each
+// round a taker that got in keeps the lock until every other one has given up, so a second
+// holder in the same round is a real double holder however the processes are scheduled.
+TEST_F(DeviceLockTest, StaleFileIsTakenOverByExactlyOneOfManyProcesses) {
+  constexpr int processes = 16;
+  constexpr int rounds = 200;
+  const auto marker = root_ / "inside";
+  std::vector<std::unique_ptr<Child>> children;
+  for (int i = 0; i < processes; ++i) {
+    children.push_back(start_helper({"race", dir_.string(), marker.string()}));
+  }
+  int overlaps = 0;
+  int rounds_without_one_holder = 0;
+  for (int round = 0; round < rounds; ++round) {
+    leave_stale_lock_file(60s);
+    for (auto& child : children) ASSERT_TRUE(child->write_line("go"));
+    std::vector<Child*> inside;
+    for (auto& child : children) {
+      const auto answer = child->read_line(30s);
+      ASSERT_TRUE(answer) << "round " << round;
+      if (answer->starts_with("in")) {
+        inside.push_back(child.get());
+        if (*answer == "in overlap") ++overlaps;
+      } else {
+        ASSERT_EQ(*answer, "busy") << "round " << round;
+      }
+    }
+    if (inside.size() != 1) ++rounds_without_one_holder;
+    for (Child* child : inside) {
+      ASSERT_TRUE(child->write_line("leave"));
+      ASSERT_EQ(child->read_line(30s), "out") << "round " << round;
+    }
+  }
+  std::printf(
+      "%d processes, %d rounds over a stale lock: %d overlaps, %d rounds not taken by "
+      "exactly one\n",
+      processes, rounds, overlaps, rounds_without_one_holder);
+  EXPECT_EQ(overlaps, 0);
+  EXPECT_EQ(rounds_without_one_holder, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(dir_)) << "a moved-aside file was left behind";
+}
+
+TEST_F(DeviceLockTest, HolderThatWorksPastTheStaleAgeKeepsItsLock) {
+  auto holder = start_helper({"hold-until-told", dir_.string()});
+  ASSERT_EQ(holder->read_line(10s), "held");
+  const auto held_at = std::chrono::steady_clock::now();
+  const ino_t inode = lock_inode();
+  ASSERT_NE(inode, 0u);
+  // Past the stale age the file would be taken over, had its holder not kept it fresh.
+  std::this_thread::sleep_until(held_at + lock_stale_after + 2s);
+  const auto start = std::chrono::steady_clock::now();
+  const auto waiter = acquire_device_lock(dir_, 3s);
+  ASSERT_FALSE(waiter);
+  EXPECT_EQ(waiter.error().kind, LockError::Kind::timed_out);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_GE(std::chrono::steady_clock::now() - held_at, 25s);
+  EXPECT_EQ(lock_inode(), inode) << "the holder's own file is still there";
+  ASSERT_TRUE(holder->write_line("done"));
+  EXPECT_EQ(holder->wait().exit_code, 0);
+  EXPECT_FALSE(std::filesystem::exists(lock_file())) << "its release found its own file";
+}
+
+TEST_F(DeviceLockTest, ReleaseAfterATakeoverLeavesTheSuccessorsFile) {
+  auto holder = start_helper({"hold-until-told", dir_.string()});
+  ASSERT_EQ(holder->read_line(10s), "held");
+  // A holder frozen past the stale age (a stopped process) cannot keep its file fresh.
+  ASSERT_EQ(kill(holder->pid(), SIGSTOP), 0);
+  age_lock_file(lock_stale_after + 1s);
+  auto successor = acquire_device_lock(dir_, 3s);
+  ASSERT_TRUE(successor);
+  const ino_t inode = lock_inode();
+  ASSERT_EQ(kill(holder->pid(), SIGCONT), 0);
+  ASSERT_TRUE(holder->write_line("done"));
+  EXPECT_EQ(holder->wait().exit_code, 0);
+  EXPECT_EQ(lock_inode(), inode) << "the old holder's release removed the successor's file";
+  release_device_lock(*successor);
   EXPECT_FALSE(std::filesystem::exists(lock_file()));
 }
 

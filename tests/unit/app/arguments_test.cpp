@@ -41,13 +41,11 @@ TEST(ArgumentReader, OptionalAbsentOrNullIsNothing) {
 
 TEST(ArgumentReader, OptionalValues) {
   const json args = json::parse(R"({"s":"fa-IR","i":7,"big":18446744073709551615,"f":1.5,
-                                    "whole":3.0,"exp":1e3,"neg":-1,"frac":2.5,"huge":1e300})");
+                                    "neg":-1,"frac":2.5,"huge":1e300})");
   const ArgumentReader r("orvak_update_begin", &args);
   EXPECT_EQ(r.optional_text("s"), "fa-IR");
   EXPECT_EQ(r.optional_u64("i"), 7u);
   EXPECT_EQ(r.optional_u64("big"), 18446744073709551615u);
-  EXPECT_EQ(r.optional_u64("whole"), 3u);
-  EXPECT_EQ(r.optional_u64("exp"), 1000u);
   EXPECT_EQ(r.optional_f32("i"), 7.0f);
   EXPECT_EQ(r.optional_f32("f"), 1.5f);
   EXPECT_EQ(r.optional_f64("f"), 1.5);
@@ -57,13 +55,16 @@ TEST(ArgumentReader, OptionalValues) {
 
 TEST(ArgumentReader, WrongTypesFailWithKeyAndCommand) {
   const json args = json::parse(R"({"total":-1,"frac":2.5,"huge":1e300,"s":"5","b":true,
-                                    "a":[1],"o":{}})");
+                                    "a":[1],"o":{},"whole":3.0,"exp":1e3})");
   const ArgumentReader r("orvak_update_begin", &args);
   const std::string prefix = "invalid args `total` for command `orvak_update_begin`: ";
   EXPECT_EQ(
       r.optional_u64("total").error(),
       prefix + "invalid type: integer `-1`, expected a non-negative integer of at most 64 bits");
-  for (const char* key : {"frac", "huge", "s", "b", "a", "o"}) {
+  EXPECT_EQ(r.optional_u64("whole").error(),
+            "invalid args `whole` for command `orvak_update_begin`: invalid type: floating point "
+            "`3.0`, expected a non-negative integer of at most 64 bits");
+  for (const char* key : {"frac", "huge", "s", "b", "a", "o", "exp"}) {
     const auto result = r.optional_u64(key);
     ASSERT_FALSE(result.has_value()) << key;
     EXPECT_TRUE(result.error().starts_with(std::string("invalid args `") + key +

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <set>
+#include <map>
 
 #include "orvak/app/dispatcher.hpp"
 
 namespace orvak::app {
 namespace {
 
-// The routes every command must have once its body is in the table.
+// The program's 17 commands with their routes: the table must hold exactly these.
 const std::map<std::string_view, Route> expected_routes = {
     {"tts_stop", Route::inline_body},
     {"tts_speak", Route::inline_body},
@@ -28,13 +28,13 @@ const std::map<std::string_view, Route> expected_routes = {
     {"orvak_signin_forget_here", Route::async_task},
 };
 
-TEST(DispatcherTable, RowsAreProgramCommandsWithTheirRoutes) {
+TEST(DispatcherTable, HoldsExactlyTheProgramCommandsWithTheirRoutes) {
+  std::map<std::string_view, Route> rows;
   for (const CommandRow& row : command_table()) {
-    const auto it = expected_routes.find(row.name);
-    ASSERT_NE(it, expected_routes.end()) << row.name << " is not a command of the program";
-    EXPECT_EQ(row.route, it->second) << row.name;
+    EXPECT_TRUE(rows.emplace(row.name, row.route).second) << row.name << " has two rows";
     EXPECT_NE(row.body, nullptr) << row.name;
   }
+  EXPECT_EQ(rows, expected_routes);
 }
 
 TEST(DispatcherTable, GateAndReadyAreAnswered) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+#include <cwctype>
+#include <filesystem>
+#include <string>
+
 namespace orvak::app {
 namespace {
 
@@ -94,6 +100,33 @@ TEST(BootLanguage, FirstTwoLetterPartOfLocaleVariables) {
       {"length after lowering", {.lc_all = "\xC4\xB0", .lang = "nl"}, "nl"},
   };
   for (const auto& c : cases) EXPECT_EQ(boot_language(c.env), c.expected) << c.name;
+}
+
+// GTK sets the process locale before setup asks for the boot language. Under a Turkish LC_CTYPE
+// the capital I lowers to a dotless i (two bytes), which must not cost "IT" its language.
+TEST(BootLanguage, DoesNotFollowTheProcessLocale) {
+  const char* folder = std::getenv("ORVAK_TEST_LOCALE_DIR");
+  if (folder == nullptr) GTEST_SKIP() << "ORVAK_TEST_LOCALE_DIR names no folder for the locale";
+  const std::filesystem::path made = std::filesystem::path(folder) / "tr_TR.UTF-8";
+  if (!std::filesystem::exists(made / "LC_CTYPE")) {
+    std::filesystem::create_directories(folder);
+    const std::string command =
+        "localedef -i tr_TR -f UTF-8 '" + made.string() + "' >/dev/null 2>&1";
+    (void)std::system(command.c_str());
+  }
+  setenv("LOCPATH", folder, 1);
+  const bool turkish = std::setlocale(LC_CTYPE, "tr_TR.UTF-8") != nullptr;
+  if (!turkish) {
+    unsetenv("LOCPATH");
+    GTEST_SKIP() << "no Turkish locale: localedef could not make tr_TR.UTF-8 in " << folder
+                 << " (it needs the source of Debian's locales package)";
+  }
+  // The locale is really in force: the C library lowers I the Turkish way now.
+  EXPECT_EQ(std::towlower(L'I'), static_cast<std::wint_t>(0x131));
+  EXPECT_EQ(boot_language({.lang = "IT_it"}), "it");
+  EXPECT_EQ(boot_language({.lc_all = "\xC4\xB0", .lang = "ID"}), "id");
+  std::setlocale(LC_CTYPE, "C");
+  unsetenv("LOCPATH");
 }
 
 }  // namespace

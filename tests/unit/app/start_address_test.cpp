@@ -31,6 +31,12 @@ TEST(StartAddress, AcceptsOnlyHttpsOnThePanelHost) {
       {"not UTF-8", "https://app.orvak.io/\xFF", panel},
       {"host in path only", "https://evil.example/https://app.orvak.io/", panel},
       {"userinfo trick", "https://app.orvak.io@evil.example/", panel},
+      // The parser would strip what stands before the scheme; the argument itself must begin
+      // with it.
+      {"leading blank", " https://app.orvak.io/x", panel},
+      {"leading tab", "\thttps://app.orvak.io/x", panel},
+      {"leading control character", "\x01https://app.orvak.io/x", panel},
+      {"scheme in mixed case", "hTtPs://app.orvak.io/x", "hTtPs://app.orvak.io/x"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(choose_start_address(c.argument, panel), c.expected) << c.name;

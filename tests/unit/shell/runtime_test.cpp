@@ -56,6 +56,35 @@ TEST(Runtime, QueuedJobsAreDroppedWhenThePoolStops) {
   EXPECT_EQ(v.error(), did_not_deliver_error);
 }
 
+// Nobody waits in the completion form: the result, whatever becomes of the job, reaches `then`
+// exactly once.
+TEST(Runtime, TheCompletionFormHandsOverEachOutcomeOnce) {
+  struct Seen {
+    std::atomic<int> calls{0};
+    std::expected<int, std::string> last = std::unexpected(std::string("none"));
+    std::latch done{1};
+  };
+  const auto then = [](Seen& seen) {
+    return [&seen](std::expected<int, std::string> v) {
+      seen.last = std::move(v);
+      if (++seen.calls == 1) seen.done.count_down();
+    };
+  };
+  Seen delivered, threw, dropped;
+  Pool pool("test", 2);
+  pool.submit(package_job_then([] { return 7; }, then(delivered)));
+  pool.submit(package_job_then([]() -> int { throw std::runtime_error("boom"); }, then(threw)));
+  Pool stopped("test", 1);
+  stopped.stop();
+  EXPECT_FALSE(stopped.submit(package_job_then([] { return 1; }, then(dropped))));
+  for (Seen* seen : {&delivered, &threw, &dropped}) seen->done.wait();
+  pool.stop();
+  EXPECT_EQ(delivered.last, 7);
+  EXPECT_EQ(threw.last, std::unexpected(std::string(did_not_deliver_error)));
+  EXPECT_EQ(dropped.last, std::unexpected(std::string(did_not_deliver_error)));
+  for (Seen* seen : {&delivered, &threw, &dropped}) EXPECT_EQ(seen->calls.load(), 1);
+}
+
 TEST(Runtime, JobsRunInParallelUpToThePoolSize) {
   Pool pool("test", 4);
   std::latch all_running(4);

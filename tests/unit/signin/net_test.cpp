@@ -44,6 +44,41 @@ TEST(ReadJsonReply, StatusAndBody) {
   }
 }
 
+// Nothing that reads or wipes a reply may follow its depth down the stack.
+TEST(ReadJsonReply, NestingDeeperThanTheLimitIsABadReply) {
+  const auto arrays = [](std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+  };
+  const auto objects = [](std::size_t depth) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += R"({"token":"t",")" + std::to_string(i) + "\":";
+    text += "1";
+    return text + std::string(depth, '}');
+  };
+  struct Case {
+    const char* name;
+    std::string body;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"arrays at the limit", arrays(max_reply_depth), true},
+      {"arrays one deeper", arrays(max_reply_depth + 1), false},
+      {"objects with strings at the limit", objects(max_reply_depth), true},
+      {"objects with strings one deeper", objects(max_reply_depth + 1), false},
+      {"200,000 arrays", arrays(200'000), false},
+      {"200,000 arrays, cut off", std::string(200'000, '['), false},
+      {"a valid reply with a deep member",
+       R"({"ticket":"T0123456789abcde","x":)" + arrays(200'000) + "}", false},
+  };
+  for (const auto& c : cases) {
+    const auto reply = read_json_reply(HttpResponse{200, SecretString(c.body), true});
+    EXPECT_EQ(reply.has_value(), c.ok) << c.name;
+    if (!reply) {
+      EXPECT_EQ(reply.error(), NetError::bad_reply) << c.name;
+    }
+  }
+}
+
 TEST(ReadJsonReply, ValueAsTheLibraryParsesIt) {
   for (const std::string body :
        {R"({"a":[1,{"b":"x\u00e9"}],"c":null,"d":-2,"e":1.5,"f":true})", R"([[],{},[[1]],"s"])",

@@ -109,6 +109,15 @@ TEST(SharedRecordParse, Forms) {
       {"null", "null", false},
       {"empty", "", false},
       {"comment", R"(/*c*/[1,"u",)" + t + ",5]", false},
+      {"byte-order mark",
+       "\xEF\xBB\xBF"
+       R"([1,"u",)" +
+           t + ",5]",
+       false},
+      {"deeply nested unknown member",
+       R"({"v":1,"user_id":"u","refresh_token":)" + t + R"(,"updated_at":5,"x":)" +
+           std::string(200'000, '[') + std::string(200'000, ']') + "}",
+       true},
   };
   for (const auto& c : cases) {
     // An exact-size copy lets the address sanitizer catch a read past the end.

@@ -60,19 +60,19 @@ TEST(FindInstallerKind, Table) {
 
 TEST(InstallerLaunch, ByKind) {
   const auto exe = installer_launch("/t/orvak-update/MySetup1.EXE");
-  EXPECT_EQ(exe.program, "/t/orvak-update/MySetup1.EXE");
+  EXPECT_FALSE(exe.through_opener);
   EXPECT_EQ(exe.args, (std::vector<std::string>{"/S", "/UPDATE", "/R"}));
   EXPECT_FALSE(exe.make_executable);
 
   EXPECT_EQ(installer_launch("/t/a.msi").args, (std::vector<std::string>{"/S", "/UPDATE", "/R"}));
 
   const auto image = installer_launch("/t/pkg.AppImage");
-  EXPECT_EQ(image.program, "/t/pkg.AppImage");
+  EXPECT_FALSE(image.through_opener);
   EXPECT_TRUE(image.args.empty());
   EXPECT_TRUE(image.make_executable);
 
   const auto deb = installer_launch("/t/x.deb");
-  EXPECT_EQ(deb.program, "xdg-open");
+  EXPECT_TRUE(deb.through_opener);
   EXPECT_EQ(deb.args, (std::vector<std::string>{"/t/x.deb"}));
   EXPECT_FALSE(deb.make_executable);
 }

@@ -74,12 +74,33 @@ TEST_F(UpdateSequence, TwoBeginsInARowKeepTheFirstFileAndRestartTheCounts) {
   EXPECT_EQ(read_file(*second), "xy");
 }
 
-TEST_F(UpdateSequence, BeginAgainTruncatesTheSameFile) {
-  ASSERT_TRUE(begin("a.deb"));
+TEST_F(UpdateSequence, BeginAgainTruncatesTheSameFileAndMakesItPrivate) {
+  const auto first = begin("a.AppImage");
+  ASSERT_TRUE(first);
   ASSERT_TRUE(chunk("abc"));
-  const auto again = begin("a.deb");
+  fs::permissions(*first, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all);
+  const auto again = begin("a.AppImage");
   ASSERT_TRUE(again);
   EXPECT_EQ(fs::file_size(*again), 0u);
+  EXPECT_EQ(fs::status(*again).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(UpdateSequence, OnceStartedTheSlotRefusesEverythingAndTouchesNoFile) {
+  const auto path = begin("a.deb");
+  ASSERT_TRUE(path);
+  ASSERT_TRUE(chunk("abc"));
+  close_update_slot(slot);
+  const std::string_view closed = update_already_started_error;
+  for (const char* name : {"a.deb", "b.deb"}) {
+    const auto again = begin(name);
+    ASSERT_FALSE(again) << name;
+    EXPECT_EQ(again.error(), closed) << name;
+  }
+  EXPECT_FALSE(fs::exists(folder / "b.deb"));
+  EXPECT_EQ(chunk("def").error(), closed);
+  EXPECT_EQ(install().error(), closed);
+  EXPECT_EQ(read_file(*path), "abc");
+  EXPECT_EQ(slot_state(slot).received, 3u);
 }
 
 TEST_F(UpdateSequence, RefusedNamesCreateNothing) {

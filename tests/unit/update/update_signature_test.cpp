@@ -1,67 +1,25 @@
 // The authenticity check, with keys and signatures made by the minisign tool itself.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
 #include "base64_encode.hpp"
+#include "minisign_tool.hpp"
 #include "scratch.hpp"
+#include "update/download_files.hpp"
 #include "update/update_steps.hpp"
 
 namespace orvak::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void write_file(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-int run(const std::string& command) {
-  return std::system((command + " >/dev/null 2>&1").c_str());
-}
-
-std::string quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
-}
-
-struct KeyPair {
-  fs::path secret;
-  std::string public_line;  // the base64 line of the .pub file
-};
-
-KeyPair make_key(const fs::path& folder, const std::string& name) {
-  const fs::path pub = folder / (name + ".pub");
-  const fs::path key = folder / (name + ".key");
-  if (run("minisign -G -W -f -p " + quoted(pub) + " -s " + quoted(key)) != 0) return {};
-  const std::string text = read_file(pub);
-  const auto start = text.find('\n') + 1;
-  return {key, text.substr(start, text.find('\n', start) - start)};
-}
-
-// The text of the .minisig file that `key` makes for `package`.
-std::string sign(const KeyPair& key, const fs::path& package, bool legacy = false) {
-  const fs::path sig = package.string() + ".minisig";
-  fs::remove(sig);
-  if (run(std::string("minisign -S") + (legacy ? " -l" : "") + " -s " + quoted(key.secret) +
-          " -m " + quoted(package) + " -x " + quoted(sig) + " -t 'orvak test package'") != 0) {
-    return {};
-  }
-  return read_file(sig);
-}
+using test::KeyPair;
+using test::minisign;
 
 class UpdateSignature : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     keys_ = new test::ScratchFolder;
-    publisher_ = new KeyPair(make_key(keys_->path(), "publisher"));
-    stranger_ = new KeyPair(make_key(keys_->path(), "stranger"));
+    publisher_ = new KeyPair(test::make_minisign_key(keys_->path(), "publisher"));
+    stranger_ = new KeyPair(test::make_minisign_key(keys_->path(), "stranger"));
   }
   static void TearDownTestSuite() {
     delete publisher_;
@@ -71,14 +29,15 @@ class UpdateSignature : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(publisher_->public_line.empty()) << "minisign could not make a key";
     ASSERT_FALSE(stranger_->public_line.empty());
-    write_file(package, content);
+    fs::create_directories(package.parent_path());
+    test::write_file(package, content);
   }
 
-  // Downloads `bytes` through begin and chunks, then asks for the install plan.
+  // Downloads `bytes` as "pkg.deb" through begin and chunks, then asks for the install plan.
   std::expected<InstallPlan, std::string> download_and_install(
       std::string_view bytes, std::optional<std::string_view> signature,
       std::string_view key = publisher_->public_line) {
-    if (auto path = begin_update_download(slot, "pkg.deb", bytes.size(), scratch.path()); !path) {
+    if (auto path = begin_update_download(slot, "pkg.deb", bytes.size(), folder); !path) {
       return std::unexpected(path.error());
     }
     for (std::size_t i = 0; i < bytes.size(); i += 100) {
@@ -95,43 +54,59 @@ class UpdateSignature : public ::testing::Test {
   static inline KeyPair* stranger_ = nullptr;
 
   test::ScratchFolder scratch;
-  fs::path package = scratch.path() / "signed.deb";
+  fs::path folder = scratch.path() / "orvak-update";
+  // The publisher's copy, under the name the page downloads it as.
+  fs::path package = scratch.path() / "published" / "pkg.deb";
   std::string content = std::string("!<arch>\ndebian-binary") + std::string(1000, '\x7f');
   DownloadSlot slot;
 };
 
-TEST_F(UpdateSignature, APackageSignedByThePublisherPasses) {
-  for (const bool legacy : {false, true}) {
-    const std::string signature = sign(*publisher_, package, legacy);
+TEST_F(UpdateSignature, APackageSignedForItsNameMovesOutOfThePagesReach) {
+  // minisign's own trusted comment, and one of the publisher's that names the file among others.
+  for (const std::optional<std::string>& comment :
+       {std::optional<std::string>(), std::optional<std::string>("release 1.2\tfile:pkg.deb")}) {
+    const std::string signature = minisign(*publisher_, package, comment);
     ASSERT_FALSE(signature.empty());
     const auto plan = download_and_install(content, signature);
-    ASSERT_TRUE(plan) << (legacy ? "legacy: " : "prehashed: ") << plan.error();
-    EXPECT_EQ(plan->path, scratch.path() / "pkg.deb");
-    EXPECT_EQ(plan->launch.program, "xdg-open");
+    ASSERT_TRUE(plan) << comment.value_or("minisign's own comment") << ": " << plan.error();
+    EXPECT_EQ(plan->download_path, folder / "pkg.deb");
+    EXPECT_EQ(plan->path, folder / ".verified-pkg.deb");
+    EXPECT_FALSE(fs::exists(plan->download_path));
+    EXPECT_EQ(test::read_file(plan->path), content);
+    EXPECT_TRUE(plan->launch.through_opener);
+    EXPECT_EQ(plan->launch.args, std::vector<std::string>{plan->path.string()});
   }
 }
 
 TEST_F(UpdateSignature, WindowsLineEndsPass) {
-  std::string signature = sign(*publisher_, package);
+  std::string signature = minisign(*publisher_, package);
   std::string crlf;
   for (char c : signature) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   EXPECT_TRUE(download_and_install(content, crlf));
 }
 
-TEST_F(UpdateSignature, RefusalsStartNothing) {
-  const std::string good = sign(*publisher_, package);
-  const std::string legacy = sign(*publisher_, package, true);
-  const std::string foreign = sign(*stranger_, package);
-  ASSERT_FALSE(good.empty());
-  ASSERT_FALSE(legacy.empty());
-  ASSERT_FALSE(foreign.empty());
+TEST_F(UpdateSignature, RefusalsStartNothingAndMoveNothing) {
+  const std::string good = minisign(*publisher_, package, "orvak test\tfile:pkg.deb");
+  const std::string legacy = minisign(*publisher_, package, std::nullopt, /*legacy=*/true);
+  const std::string foreign = minisign(*stranger_, package);
+  const auto for_name = [&](const std::string& comment) {
+    return minisign(*publisher_, package, comment);
+  };
+  const std::string other_name = for_name("timestamp:1\tfile:other.deb\thashed");
+  const std::string other_case = for_name("file:PKG.deb");
+  const std::string name_prefix = for_name("file:pkg.de");
+  const std::string no_name = for_name("orvak test package");
+  const std::string two_names = for_name("file:pkg.deb\tfile:other.deb");
+  for (const auto* made : {&good, &legacy, &foreign, &other_name, &no_name, &two_names}) {
+    ASSERT_FALSE(made->empty());
+  }
 
   std::string flipped = content;
   flipped[500] ^= 0x01;
   std::string tampered = good;
-  tampered.replace(tampered.find("orvak test package"), 5, "evil!");
-  std::string tampered_legacy = legacy;
-  tampered_legacy.replace(tampered_legacy.find("orvak test package"), 5, "evil!");
+  tampered.replace(tampered.find("orvak test"), 5, "evil!");
+  std::string renamed = good;
+  renamed.replace(renamed.find("file:pkg.deb"), 12, "file:pkg.exe");
 
   const struct {
     const char* label;
@@ -141,12 +116,18 @@ TEST_F(UpdateSignature, RefusalsStartNothing) {
     std::string_view error;
   } cases[] = {
       {"flipped byte", flipped, good, publisher_->public_line, "update signature invalid"},
-      {"flipped byte, legacy", flipped, legacy, publisher_->public_line,
-       "update signature invalid"},
+      {"legacy form", content, legacy, publisher_->public_line, "update signature invalid"},
       {"another key", content, foreign, publisher_->public_line, "update signature invalid"},
+      {"signed for another name", content, other_name, publisher_->public_line,
+       "update signature invalid"},
+      {"name in another case", content, other_case, publisher_->public_line,
+       "update signature invalid"},
+      {"name cut short", content, name_prefix, publisher_->public_line, "update signature invalid"},
+      {"no file field", content, no_name, publisher_->public_line, "update signature invalid"},
+      {"two file fields", content, two_names, publisher_->public_line, "update signature invalid"},
       {"tampered trusted comment", content, tampered, publisher_->public_line,
        "update signature invalid"},
-      {"tampered trusted comment, legacy", content, tampered_legacy, publisher_->public_line,
+      {"name changed in the trusted comment", content, renamed, publisher_->public_line,
        "update signature invalid"},
       {"truncated", content, good.substr(0, good.size() / 2), publisher_->public_line,
        "update signature invalid"},
@@ -165,12 +146,14 @@ TEST_F(UpdateSignature, RefusalsStartNothing) {
     const auto plan = download_and_install(c.bytes, signature, c.key);
     ASSERT_FALSE(plan) << c.label;
     EXPECT_EQ(plan.error(), c.error) << c.label;
+    EXPECT_TRUE(fs::exists(folder / "pkg.deb")) << c.label;
+    EXPECT_FALSE(fs::exists(verified_package_path(folder / "pkg.deb"))) << c.label;
   }
 }
 
 TEST_F(UpdateSignature, TheCheckComesAfterTheSizeChecks) {
-  const std::string good = sign(*publisher_, package);
-  ASSERT_TRUE(begin_update_download(slot, "pkg.deb", content.size() + 1, scratch.path()));
+  const std::string good = minisign(*publisher_, package);
+  ASSERT_TRUE(begin_update_download(slot, "pkg.deb", content.size() + 1, folder));
   ASSERT_TRUE(append_update_chunk(slot, test::encode_base64(content)));
   const auto plan = prepare_update_install(slot, good, publisher_->public_line);
   ASSERT_FALSE(plan);

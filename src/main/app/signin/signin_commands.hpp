@@ -1,5 +1,6 @@
 // The dispatcher's side of the five sign-in commands: it reads each command's argument and
-// hands the calling window and the own-page check to the sign-in module, which does the work.
+// hands the calling window, the own-page check and the reply to the sign-in module, which does
+// the work and answers when it ends.
 #pragma once
 
 #include "orvak/shell/app.hpp"

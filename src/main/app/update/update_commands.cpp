@@ -1,7 +1,5 @@
 #include "update/update_commands.hpp"
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,9 +9,9 @@
 
 #include "orvak/app/call_arguments.hpp"
 #include "orvak/build_settings.hpp"
-#include "orvak/shell/process.hpp"
 #include "update/download_files.hpp"
 #include "update/download_slot.hpp"
+#include "update/installer_start.hpp"
 #include "update/progress.hpp"
 #include "update/update_steps.hpp"
 
@@ -107,14 +105,13 @@ void update_install_command(shell::App& app, shell::Call call) {
   const auto plan = prepare_update_install(**slot, *signature, settings::update_public_key);
   if (!plan) return call.reply.err(plan.error());
 
-  const auto& launch = plan->launch;
-  if (launch.make_executable) {
-    struct stat status {};
-    if (::stat(plan->path.c_str(), &status) == 0) (void)::chmod(plan->path.c_str(), 0755);
+  const auto child = start_installer(*plan);
+  if (!child) {
+    // The page may try again: the package is back under its download name.
+    (void)undo_update_install(*plan);
+    return call.reply.err("Failed to start installer: " + child.error());
   }
-  const auto child = shell::spawn(launch.program, launch.args, shell::ChildOutput::null);
-  if (!child) return call.reply.err("Failed to start installer: " + child.error());
-
+  close_update_slot(**slot);
   start_installer_exit_thread(app);
   call.reply.ok(path_reply_text(plan->path));
 }

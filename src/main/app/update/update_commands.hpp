@@ -13,7 +13,8 @@ namespace orvak::app {
 void update_begin_command(shell::App& app, shell::Call call);
 // Answers the number of bytes received so far, after emitting the progress.
 void update_chunk_command(shell::App& app, shell::Call call);
-// Answers the package's path once the installer has started; the application exits 900 ms later.
+// Answers the package's path once the installer has started; the application exits 900 ms later,
+// and no update command is taken until then.
 void update_install_command(shell::App& app, shell::Call call);
 
 // Sends the progress to every page that listens on "orvak://update-progress".

@@ -1,7 +1,5 @@
 #include "orvak/app/arguments.hpp"
 
-#include <cmath>
-
 namespace orvak::app {
 
 namespace {
@@ -98,15 +96,10 @@ std::expected<std::optional<std::uint64_t>, std::string> ArgumentReader::optiona
   if (v == nullptr || v->is_null()) return std::nullopt;
   constexpr std::string_view expected = "a non-negative integer of at most 64 bits";
   if (v->is_number_unsigned()) return v->get<std::uint64_t>();
+  // A number written with a fraction or an exponent ("3.0", "1e3") is no count, whole or not.
   if (v->is_number_integer()) {
     const auto n = v->get<std::int64_t>();
     if (n >= 0) return static_cast<std::uint64_t>(n);
-  } else if (v->is_number_float()) {
-    // A whole number written with a fraction or exponent ("2.0", "1e3") is still a count.
-    const double d = v->get<double>();
-    if (std::isfinite(d) && d >= 0 && d < 18446744073709551616.0 && std::trunc(d) == d) {
-      return static_cast<std::uint64_t>(d);
-    }
   }
   return std::unexpected(wrong_type(key, *v, expected));
 }

@@ -3,7 +3,6 @@
 #include <glib.h>
 
 #include <array>
-#include <memory>
 
 #include "orvak/app/text.hpp"
 
@@ -52,6 +51,28 @@ std::optional<std::string_view> first_language(const LocaleEnv& env) {
   return std::nullopt;
 }
 
+// Unicode lower-casing that is the same in every locale: g_utf8_strdown follows LC_CTYPE, which
+// GTK has set by the time setup runs, and under a Turkish locale turns "I" into a dotless "ı"
+// (two bytes). Letter by letter with the locale-free table, plus the one unconditional
+// multi-letter mapping, U+0130 to "i" and a combining dot above. A capital sigma at the end of
+// a word lowers to "σ" here, not "ς": same length, and a final sigma cannot stand in a
+// two-byte part anyway.
+std::string lower_case_in_any_locale(std::string_view text) {
+  std::string lowered;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto c = decode_utf8(text, pos);
+    if (!c) break;  // the variables are valid UTF-8 by the time they get here
+    if (*c == U'\u0130') {
+      lowered += "i\xCC\x87";
+      continue;
+    }
+    char bytes[6];
+    const gint length = g_unichar_to_utf8(g_unichar_tolower(*c), bytes);
+    lowered.append(bytes, static_cast<std::size_t>(length));
+  }
+  return lowered;
+}
+
 }  // namespace
 
 bool is_persian_locale(std::string_view text) {
@@ -80,12 +101,9 @@ std::string window_title_for_locale() {
 std::string boot_language(const LocaleEnv& env) {
   for (const auto* value : {&env.lc_all, &env.lc_messages, &env.lang}) {
     if (!*value) continue;
-    const std::string_view part = language_part(**value, "_.-@");
-    // Full Unicode lower-casing: a part can change its length in bytes when lowered.
-    const std::unique_ptr<char, decltype(&g_free)> lowered(
-        g_utf8_strdown(part.data(), static_cast<gssize>(part.size())), &g_free);
-    const std::string_view result(lowered.get());
-    if (result.size() == 2) return std::string(result);
+    // A part can change its length in bytes when lowered: the length counts afterwards.
+    std::string lowered = lower_case_in_any_locale(language_part(**value, "_.-@"));
+    if (lowered.size() == 2) return lowered;
   }
   return {};
 }

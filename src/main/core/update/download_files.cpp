@@ -123,7 +123,34 @@ std::expected<fs::path, std::string> create_download_file(const fs::path& folder
   if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) {
     return std::unexpected("download file " + path.string() + " belongs to another user");
   }
+  // A file that was there already keeps its mode through O_TRUNC: an earlier AppImage is 0755.
+  if (::fchmod(file.get(), 0600) != 0) return std::unexpected(update_os_error_text(errno));
   return path;
+}
+
+fs::path verified_package_path(const fs::path& download_path) {
+  return download_path.parent_path() / (".verified-" + download_path.filename().string());
+}
+
+std::expected<void, std::string> rename_download_file(const fs::path& from, const fs::path& to,
+                                                      int file_fd) {
+  UpdateFd folder(
+      ::open(from.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!folder) return std::unexpected(update_os_error_text(errno));
+  if (::renameat(folder.get(), from.filename().c_str(), folder.get(), to.filename().c_str()) != 0) {
+    return std::unexpected(update_os_error_text(errno));
+  }
+  struct stat kept {};
+  struct stat named {};
+  if (::fstat(file_fd, &kept) != 0 ||
+      ::fstatat(folder.get(), to.filename().c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+    return std::unexpected(update_os_error_text(errno));
+  }
+  if (kept.st_dev != named.st_dev || kept.st_ino != named.st_ino) {
+    return std::unexpected("update package " + from.string() +
+                           " was replaced while it was checked");
+  }
+  return {};
 }
 
 std::expected<void, std::string> append_to_download(const fs::path& path,

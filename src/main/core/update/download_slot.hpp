@@ -18,6 +18,9 @@ struct DownloadState {
   std::optional<std::filesystem::path> path;  // absent until the first successful begin
   std::uint64_t total = 0;                    // 0 when the page announced none
   std::uint64_t received = 0;                 // bytes appended since the last begin
+  // A package was started or handed to the opener: the slot stays closed until the program
+  // exits, so nothing can change the file before the installer has read it.
+  bool installer_started = false;
 };
 
 // The state behind a mutex with a broken mark: a holder that ends by an exception leaves the

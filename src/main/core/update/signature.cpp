@@ -24,10 +24,7 @@ struct PublicKey {
   std::array<unsigned char, crypto_sign_PUBLICKEYBYTES> key{};
 };
 
-enum class Form { prehashed, legacy };
-
 struct Signature {
-  Form form = Form::prehashed;
   std::array<unsigned char, key_id_bytes> key_id{};
   std::array<unsigned char, crypto_sign_BYTES> signature{};
   std::string trusted_comment;
@@ -84,14 +81,10 @@ std::optional<Signature> parse_signature(std::string_view text) {
   const auto signature = decode_exact(lines[1], 2 + key_id_bytes + crypto_sign_BYTES);
   const auto global = decode_exact(lines[3], crypto_sign_BYTES);
   if (!signature || !global) return std::nullopt;
+  // "ED" only: the prehashed form. The legacy "Ed" signs the file itself, which would have to be
+  // read into memory whole before it could be checked.
+  if ((*signature)[0] != 'E' || (*signature)[1] != 'D') return std::nullopt;
   Signature parsed;
-  if ((*signature)[0] == 'E' && (*signature)[1] == 'D') {
-    parsed.form = Form::prehashed;
-  } else if ((*signature)[0] == 'E' && (*signature)[1] == 'd') {
-    parsed.form = Form::legacy;
-  } else {
-    return std::nullopt;
-  }
   std::memcpy(parsed.key_id.data(), signature->data() + 2, key_id_bytes);
   std::memcpy(parsed.signature.data(), signature->data() + 2 + key_id_bytes, crypto_sign_BYTES);
   parsed.trusted_comment = std::string(lines[2].substr(trusted_prefix.size()));
@@ -115,26 +108,16 @@ bool read_whole_file(int fd, Consume&& consume) {
 }
 
 bool verify_content(int fd, const Signature& signature, const PublicKey& key) {
-  if (signature.form == Form::prehashed) {
-    crypto_generichash_state state;
-    crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
-    if (!read_whole_file(fd, [&](const unsigned char* data, std::size_t size) {
-          crypto_generichash_update(&state, data, size);
-        })) {
-      return false;
-    }
-    std::array<unsigned char, crypto_generichash_BYTES_MAX> hash{};
-    crypto_generichash_final(&state, hash.data(), hash.size());
-    return crypto_sign_verify_detached(signature.signature.data(), hash.data(), hash.size(),
-                                       key.key.data()) == 0;
-  }
-  std::vector<unsigned char> content;
+  crypto_generichash_state state;
+  crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
   if (!read_whole_file(fd, [&](const unsigned char* data, std::size_t size) {
-        content.insert(content.end(), data, data + size);
+        crypto_generichash_update(&state, data, size);
       })) {
     return false;
   }
-  return crypto_sign_verify_detached(signature.signature.data(), content.data(), content.size(),
+  std::array<unsigned char, crypto_generichash_BYTES_MAX> hash{};
+  crypto_generichash_final(&state, hash.data(), hash.size());
+  return crypto_sign_verify_detached(signature.signature.data(), hash.data(), hash.size(),
                                      key.key.data()) == 0;
 }
 
@@ -145,10 +128,29 @@ bool verify_global(const Signature& signature, const PublicKey& key) {
                                      message.size(), key.key.data()) == 0;
 }
 
+// The trusted comment is tab-separated "key:value" fields. It names the package only through
+// exactly one "file:" field: two would leave open which one the publisher meant.
+bool names_file(std::string_view trusted_comment, std::string_view file_name) {
+  constexpr std::string_view field = "file:";
+  std::optional<std::string_view> named;
+  for (;;) {
+    const auto tab = trusted_comment.find('\t');
+    const std::string_view piece = trusted_comment.substr(0, tab);
+    if (piece.starts_with(field)) {
+      if (named) return false;
+      named = piece.substr(field.size());
+    }
+    if (tab == std::string_view::npos) break;
+    trusted_comment.remove_prefix(tab + 1);
+  }
+  return named && *named == file_name;
+}
+
 }  // namespace
 
 std::expected<void, std::string_view> verify_package_signature(
-    int package_fd, std::optional<std::string_view> signature_text, std::string_view public_key) {
+    int package_fd, std::string_view file_name, std::optional<std::string_view> signature_text,
+    std::string_view public_key) {
   if (trim(public_key).empty()) return std::unexpected(signing_key_not_configured_error);
   if (sodium_init() < 0) return std::unexpected(signature_invalid_error);
   const auto key = parse_public_key(public_key);
@@ -157,8 +159,10 @@ std::expected<void, std::string_view> verify_package_signature(
     return std::unexpected(signature_missing_error);
   }
   const auto signature = parse_signature(*signature_text);
-  if (!signature || signature->key_id != key->key_id ||
-      !verify_content(package_fd, *signature, *key) || !verify_global(*signature, *key)) {
+  // The cheap checks first: the whole package is read only for a signature that could pass.
+  if (!signature || signature->key_id != key->key_id || !verify_global(*signature, *key) ||
+      !names_file(signature->trusted_comment, file_name) ||
+      !verify_content(package_fd, *signature, *key)) {
     return std::unexpected(signature_invalid_error);
   }
   return {};

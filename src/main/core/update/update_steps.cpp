@@ -28,14 +28,21 @@ std::expected<fs::path, std::string> begin_update_download(DownloadSlot& slot,
   const auto name = sanitize_installer_name(filename);
   if (!name) return failure(bad_installer_name_error);
   if (!find_installer_kind(*name)) return failure(unsupported_installer_kind_error);
+  // Checked before the file is made: once started, no page may truncate what the installer reads.
+  const auto started = slot.with_lock([](DownloadState& state) { return state.installer_started; });
+  if (!started) return std::unexpected(started.error());
+  if (*started) return failure(update_already_started_error);
   auto path = create_download_file(folder, *name);
   if (!path) return std::unexpected(path.error());
-  auto set = slot.with_lock([&](DownloadState& state) {
+  auto set = slot.with_lock([&](DownloadState& state) -> std::expected<void, std::string> {
+    if (state.installer_started) return failure(update_already_started_error);
     state.path = *path;
     state.total = total.value_or(0);
     state.received = 0;
+    return {};
   });
   if (!set) return std::unexpected(set.error());
+  if (!*set) return std::unexpected(set->error());
   return *path;
 }
 
@@ -45,6 +52,7 @@ std::expected<UpdateProgress, std::string> append_update_chunk(DownloadSlot& slo
   if (!bytes) return failure(bad_base64_error);
   auto counts =
       slot.with_lock([&](DownloadState& state) -> std::expected<UpdateProgress, std::string> {
+        if (state.installer_started) return failure(update_already_started_error);
         if (!state.path) return failure(no_download_error);
         if (auto appended = append_to_download(*state.path, *bytes); !appended) {
           return std::unexpected(appended.error());
@@ -60,16 +68,17 @@ std::expected<UpdateProgress, std::string> append_update_chunk(DownloadSlot& slo
 InstallerLaunch installer_launch(const fs::path& path) {
   const std::string name = ascii_lower(path.filename().native());
   if (name.size() >= 4 && (name.ends_with(".exe") || name.ends_with(".msi"))) {
-    return {path.native(), {"/S", "/UPDATE", "/R"}, false};
+    return {false, {"/S", "/UPDATE", "/R"}, false};
   }
-  if (name.size() >= 9 && name.ends_with(".appimage")) return {path.native(), {}, true};
-  return {"xdg-open", {path.native()}, false};
+  if (name.size() >= 9 && name.ends_with(".appimage")) return {false, {}, true};
+  return {true, {path.native()}, false};
 }
 
 std::expected<InstallPlan, std::string> prepare_update_install(
     DownloadSlot& slot, std::optional<std::string_view> signature, std::string_view public_key) {
   auto copied = slot.with_lock([](DownloadState& state) { return state; });
   if (!copied) return std::unexpected(copied.error());
+  if (copied->installer_started) return failure(update_already_started_error);
   if (!copied->path) return failure(no_download_error);
   const DownloadState& download = *copied;
 
@@ -83,10 +92,27 @@ std::expected<InstallPlan, std::string> prepare_update_install(
   if (download.total != 0 && download.total != download.received) {
     return failure(size_mismatch_error);
   }
-  if (auto authentic = verify_package_signature(file.get(), signature, public_key); !authentic) {
+  const std::string file_name = download.path->filename().string();
+  if (auto authentic = verify_package_signature(file.get(), file_name, signature, public_key);
+      !authentic) {
     return failure(authentic.error());
   }
-  return InstallPlan{*download.path, installer_launch(*download.path)};
+  // Out of the page's reach: a later begin of the same name makes a new file beside it.
+  const fs::path verified = verified_package_path(*download.path);
+  if (auto moved = rename_download_file(*download.path, verified, file.get()); !moved) {
+    return std::unexpected(moved.error());
+  }
+  // The prefix of the verified name leaves the kind's suffix as it was.
+  return InstallPlan{*download.path, verified, std::move(file), installer_launch(verified)};
+}
+
+std::expected<void, std::string> undo_update_install(const InstallPlan& plan) {
+  return rename_download_file(plan.path, plan.download_path, plan.package.get());
+}
+
+void close_update_slot(DownloadSlot& slot) {
+  // A broken slot answers "state poisoned" to every command already: closed all the same.
+  (void)slot.with_lock([](DownloadState& state) { state.installer_started = true; });
 }
 
 }  // namespace orvak::app

@@ -12,6 +12,7 @@
 
 #include "update/download_slot.hpp"
 #include "update/progress.hpp"
+#include "update/unique_fd.hpp"
 
 namespace orvak::app {
 
@@ -21,6 +22,8 @@ inline constexpr std::string_view bad_base64_error = "bad base64";
 inline constexpr std::string_view no_download_error = "no download in progress";
 inline constexpr std::string_view incomplete_download_error = "incomplete download";
 inline constexpr std::string_view size_mismatch_error = "size mismatch";
+inline constexpr std::string_view update_already_started_error =
+    "update already started: no other until the program restarts";
 
 // (Re)starts the download: a fresh empty file named after `filename` in `folder`, and the slot
 // pointing at it with the announced total (0 for none) and nothing received. Answers the path.
@@ -32,9 +35,13 @@ std::expected<std::filesystem::path, std::string> begin_update_download(
 std::expected<UpdateProgress, std::string> append_update_chunk(DownloadSlot& slot,
                                                                std::string_view data);
 
-// How a package is started. `make_executable`: set its mode to 0755 first.
+inline constexpr std::string_view file_opener = "xdg-open";
+
+// How a package is started: the package itself (with `args`), or the desktop's file opener
+// `xdg-open` with the package's path as its one argument. `make_executable`: set the package's
+// mode to 0755 first.
 struct InstallerLaunch {
-  std::string program;
+  bool through_opener = false;
   std::vector<std::string> args;
   bool make_executable = false;
 };
@@ -43,14 +50,28 @@ struct InstallerLaunch {
 // ".appimage" made executable and run; anything else handed to xdg-open.
 InstallerLaunch installer_launch(const std::filesystem::path& path);
 
+// A package that passed every check, under its verified name, with the file that was checked
+// still open: what is started is what was read.
 struct InstallPlan {
-  std::filesystem::path path;
+  std::filesystem::path download_path;  // where the chunks went; the page's name for it
+  std::filesystem::path path;           // the checked package now, see verified_package_path
+  UpdateFd package;                     // the checked file, open for reading
   InstallerLaunch launch;
 };
 
 // Checks that the download is complete, of the announced size, and signed by `public_key` with
-// `signature`; answers how to start it. Nothing here starts anything.
+// `signature` for its file name, then moves it to its verified name. Answers how to start it.
+// Nothing here starts anything, and a refused package stays where it was.
 std::expected<InstallPlan, std::string> prepare_update_install(
     DownloadSlot& slot, std::optional<std::string_view> signature, std::string_view public_key);
+
+// After a start that failed: the package gets its download name back, so the page may try
+// again as if the install had not been asked for.
+std::expected<void, std::string> undo_update_install(const InstallPlan& plan);
+
+// After a start that worked: every later update command answers update_already_started_error.
+// The three commands run one after the other on the event-loop thread, so none can come
+// between the start and this.
+void close_update_slot(DownloadSlot& slot);
 
 }  // namespace orvak::app

@@ -96,8 +96,12 @@ class ReplyJson {
   nlohmann::json value_;
 };
 
+// How deeply the containers of a reply may nest. The service's replies are two levels deep; a
+// deeper one is a bad reply, so nothing that walks a reply can be driven by its depth.
+inline constexpr std::size_t max_reply_depth = 64;
+
 // 401/403 refused; other non-2xx unavailable; 2xx: the body as a JSON value of any kind, or
-// bad reply when it is incomplete or not JSON.
+// bad reply when it is incomplete, not JSON or nested deeper than max_reply_depth.
 std::expected<ReplyJson, NetError> read_json_reply(HttpResponse response);
 
 struct SessionGrant {

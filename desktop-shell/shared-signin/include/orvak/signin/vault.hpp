@@ -2,9 +2,11 @@
 // bus). The item is found by the attributes "service", "username" and "target" = "default"
 // alone: other applications of the maker write it with other clients, which add attributes of
 // their own. Nothing here ever asks the user (no unlock prompt): a locked item or collection
-// is a failure, so a command can never hang on a dialog.
+// is a failure, so a command can never hang on a dialog; and every call to the store has a
+// time limit of its own, so one that never answers is a failure too.
 #pragma once
 
+#include <chrono>
 #include <expected>
 #include <memory>
 #include <optional>
@@ -15,6 +17,10 @@
 #include "orvak/signin/secret_string.hpp"
 
 namespace orvak::signin {
+
+// How long one call to the secret store may take. A sign-out makes six of them under the device
+// lock, so even a store that answers each just in time keeps it well inside the lock's 20 s.
+inline constexpr std::chrono::seconds store_call_limit{2};
 
 struct VaultIds {
   std::string service;  // the build setting vault_service

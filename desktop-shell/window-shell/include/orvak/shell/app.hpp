@@ -56,6 +56,13 @@ class App {
     spawn_blocking_task(std::move(task));
     return future;
   }
+  // The completion form, for callers that must not wait: `then` gets the job's result, or
+  // did_not_deliver_error, exactly once, on the pool thread that ran the job (or at once on
+  // this thread when the pool has stopped, which the answer false tells).
+  template <class F, class Then>
+  bool spawn_blocking(F job, Then then) const {
+    return spawn_blocking_task(package_job_then(std::move(job), std::move(then)));
+  }
 
   // Runs `task` on the main thread: at once when called there, otherwise posted to the main
   // loop. Answers whether the request was taken.

@@ -60,9 +60,9 @@ struct Call {
 
 // Gets every call that passed the access-control check, on the main thread, one after the
 // other, outside WebKit's own signal (so a command may act on the calling webview at once).
-// Built-in keys ("plugin:<group>|<name>") never reach it: the shell answers them itself. Answers whether it took the call: false makes the shell reject it with
-// "Command {name} not found". A call that was taken is answered through call.reply (which may be
-// moved into a pool task).
+// Built-in keys ("plugin:<group>|<name>") never reach it: the shell answers them itself. Answers
+// whether it took the call: false makes the shell reject it with "Command {name} not found". A call
+// that was taken is answered through call.reply (which may be moved into a pool task).
 using CommandHandler = std::function<bool(App& app, Call& call)>;
 
 }  // namespace orvak::shell

@@ -37,25 +37,27 @@ struct FutureState {
   }
 };
 
-// Owns the job until it runs; a job destroyed unrun (the pool stopped) still completes its
-// future, with "did not deliver".
+// Hands a job's result to `then` exactly once: the first deliver() wins, and a completion
+// destroyed without one (its job never ran: the pool stopped) delivers "did not deliver".
 template <class T>
-class Promise {
+class Completion {
  public:
-  explicit Promise(std::shared_ptr<FutureState<T>> state) : state_(std::move(state)) {}
-  Promise(Promise&&) noexcept = default;
-  Promise& operator=(Promise&&) = delete;
-  ~Promise() {
-    if (state_) state_->set(std::unexpected(std::string(did_not_deliver_error)));
-  }
-  void set(std::expected<T, std::string> v) {
-    state_->set(std::move(v));
-    state_.reset();
+  using Then = std::move_only_function<void(std::expected<T, std::string>)>;
+  explicit Completion(Then then) : then_(std::move(then)) {}
+  Completion(Completion&& other) noexcept : then_(std::exchange(other.then_, nullptr)) {}
+  Completion& operator=(Completion&&) = delete;
+  ~Completion() { deliver(std::unexpected(std::string(did_not_deliver_error))); }
+  void deliver(std::expected<T, std::string> v) {
+    if (auto then = std::exchange(then_, nullptr)) then(std::move(v));
   }
 
  private:
-  std::shared_ptr<FutureState<T>> state_;
+  Then then_;
 };
+
+template <class F>
+using JobValue = std::conditional_t<std::is_void_v<std::invoke_result_t<F&>>, std::monostate,
+                                    std::invoke_result_t<F&>>;
 
 }  // namespace detail
 
@@ -77,25 +79,33 @@ class Future {
 
 class Pool;
 
-// Wraps `job` so that its return value (or a throw) completes the returned future. For a job
-// returning void the future holds std::monostate.
-template <class F>
-auto package_job(F job) {
-  using R0 = std::invoke_result_t<F&>;
-  using R = std::conditional_t<std::is_void_v<R0>, std::monostate, R0>;
-  auto state = std::make_shared<detail::FutureState<R>>();
-  Task task = [job = std::move(job), promise = detail::Promise<R>(state)]() mutable {
+// Wraps `job` so that its return value (or "did not deliver" when it throws or never runs) is
+// handed to `then`, on the thread that ran the job. For a job returning void `then` gets
+// std::monostate.
+template <class F, class Then>
+Task package_job_then(F job, Then then) {
+  using R = detail::JobValue<F>;
+  return [job = std::move(job), completion = detail::Completion<R>(std::move(then))]() mutable {
     try {
-      if constexpr (std::is_void_v<R0>) {
+      if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
         job();
-        promise.set(std::monostate{});
+        completion.deliver(std::monostate{});
       } else {
-        promise.set(job());
+        completion.deliver(job());
       }
     } catch (...) {
-      promise.set(std::unexpected(std::string(did_not_deliver_error)));
+      completion.deliver(std::unexpected(std::string(did_not_deliver_error)));
     }
   };
+}
+
+// Wraps `job` so that its return value (or a throw) completes the returned future.
+template <class F>
+auto package_job(F job) {
+  using R = detail::JobValue<F>;
+  auto state = std::make_shared<detail::FutureState<R>>();
+  Task task = package_job_then(
+      std::move(job), [state](std::expected<R, std::string> v) { state->set(std::move(v)); });
   return std::pair{std::move(task), Future<R>(std::move(state))};
 }
 

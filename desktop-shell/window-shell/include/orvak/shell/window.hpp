@@ -85,8 +85,11 @@ class Window {
   Result set_min_inner_size(std::optional<LogicalSize> size) const;
   Result set_title(std::string title) const;
   Result navigate(std::string url) const;
-  // Every kind of website data of the webview's context, whatever its age.
-  Result clear_all_browsing_data() const;
+  // Every kind of website data of the webview's context, whatever its age. The clear ends
+  // later; `then`, when given, runs on the main thread once it has ended (whatever its result),
+  // so that a navigation made there can no longer carry the old data. `then` runs only when the
+  // request was taken.
+  Result clear_all_browsing_data(std::move_only_function<void()> then = nullptr) const;
 
   // The address the webview shows right now; from another thread this waits for the loop.
   std::expected<std::string, std::string> url() const;

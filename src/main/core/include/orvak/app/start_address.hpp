@@ -7,9 +7,9 @@
 
 namespace orvak::app {
 
-// True when `candidate` is an https address whose host (as the URL parser normalises it)
-// equals the host of `panel_start_address`. Port, credentials, path, query and fragment do
-// not count.
+// True when `candidate` itself begins with "https:" (in any letter case) and is an https address
+// whose host (as the URL parser normalises it) equals the host of `panel_start_address`. Port,
+// credentials, path, query and fragment do not count.
 bool is_on_panel_host(std::string_view candidate, std::string_view panel_start_address);
 
 // The first argument after the program's name exactly as it was passed when it is accepted,
