@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <optional>
 #include <span>
 #include <string>
@@ -280,8 +279,7 @@ struct Paired {
 };
 
 // `rounds` paired rounds over all_addresses()[first, first + count), after one warm-up round a
-// side.
-// Even rounds run ours first, odd rounds Node first. Node's failures leave `node` empty.
+// side. Even rounds run ours first, odd rounds Node first. Node's failures leave `node` empty.
 Paired paired_rounds(NodeSide* node, std::size_t first, std::size_t count, int rounds,
                      std::chrono::milliseconds budget, bool rate) {
   const auto slice = std::span(all_addresses()).subspan(first, count);
