@@ -96,7 +96,14 @@ bool has_ace_label(std::string_view host) {
 // Appends in[i, ...) up to the first byte outside `as_is`; returns that byte's index.
 std::size_t copy_run(std::string& out, std::string_view in, std::size_t i, const Table& as_is) {
   const std::size_t start = i;
-  while (i < in.size() && as_is[static_cast<unsigned char>(in[i])]) ++i;
+  const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+  // Eight at a time while all eight stay: long queries are most of the bytes a parse sees.
+  while (i + 8 <= in.size() &&
+         (as_is[p[i]] & as_is[p[i + 1]] & as_is[p[i + 2]] & as_is[p[i + 3]] & as_is[p[i + 4]] &
+          as_is[p[i + 5]] & as_is[p[i + 6]] & as_is[p[i + 7]])) {
+    i += 8;
+  }
+  while (i < in.size() && as_is[p[i]]) ++i;
   out.append(in.data() + start, i - start);
   return i;
 }
