@@ -50,7 +50,11 @@ int main(int argc, char** argv) {
       .invoke_handler(&app::invoke_handler);
 
   auto context = app::generate_context_on_thread(orvak::config::EmbeddedAssets::from_build());
-  const auto exit_code = builder.run(app::to_shell_context(std::move(context)));
+  auto shell_context = app::to_shell_context(std::move(context));
+#ifdef ORVAK_PACKAGE_KIND
+  shell_context.package_kind = ORVAK_PACKAGE_KIND;
+#endif
+  const auto exit_code = builder.run(std::move(shell_context));
   if (!exit_code) {
     std::fprintf(stderr, "error while running orvak desktop shell: %s\n",
                  exit_code.error().c_str());

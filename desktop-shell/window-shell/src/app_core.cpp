@@ -4,6 +4,8 @@
 #include <deque>
 #include <thread>
 
+#include "builtins/builtin_state.hpp"
+
 namespace orvak::shell::detail {
 
 namespace {
@@ -108,9 +110,11 @@ std::shared_ptr<WindowRecord> AppCore::find(std::string_view label) const {
 }
 
 void AppCore::window_destroyed(WindowRecord& record) {
+  release_builtins(*this, record);
   record.alive = false;
   record.window = nullptr;
   record.webview = nullptr;
+  record.content = nullptr;
   record.channels.clear();
   auto listeners = std::move(record.listeners);
   record.listeners.clear();

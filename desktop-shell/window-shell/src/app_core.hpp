@@ -24,12 +24,19 @@
 
 namespace orvak::shell::detail {
 
+struct WebviewBuiltins;
+struct AppBuiltins;
+
 struct WindowRecord {
   std::string label;
   std::weak_ptr<AppCore> core;
   // Main thread only. Null once the window is destroyed.
   GtkWindow* window = nullptr;
   WebKitWebView* webview = nullptr;
+  // The window's child: a vertical box with room for a menu bar above the webview.
+  GtkBox* content = nullptr;
+  // What the built-ins keep for this webview (its resources, its menu bar); released with it.
+  std::shared_ptr<WebviewBuiltins> builtins;
   // The inner size last asked for, until the window has it: GTK reports the new size only once
   // the window manager has configured the window, after the request returns.
   std::optional<std::pair<int, int>> requested_size;
@@ -68,6 +75,9 @@ struct AppCore : std::enable_shared_from_this<AppCore> {
 
   Pool workers;
   Pool blocking;
+
+  // What the built-ins keep for the whole application (main thread only).
+  std::shared_ptr<AppBuiltins> builtins;
 
   App handle() { return App(shared_from_this()); }
   Window handle(const std::shared_ptr<WindowRecord>& record) {

@@ -1,3 +1,5 @@
+#include <glib.h>
+
 #include <cstdio>
 
 #include "app_core.hpp"
@@ -62,6 +64,17 @@ void Reply::ok_json_text(std::string json_text) {
     return;
   }
   state_->finish(true, std::move(json_text));
+}
+
+// The reply text of bytes: "#" and their base64. No JSON text begins with "#", so the page
+// tells bytes from a JSON value by the first character.
+void Reply::ok_bytes(const std::vector<std::uint8_t>& bytes) {
+  if (!state_) return;
+  gchar* encoded = g_base64_encode(bytes.data(), bytes.size());
+  std::string text = "#";
+  text += encoded;
+  g_free(encoded);
+  state_->finish(true, std::move(text));
 }
 
 void Reply::err(std::string text) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app_core.hpp"
+#include "builtins/menu_bar.hpp"
 #include "gobject.hpp"
 #include "icon.hpp"
 #include "ipc.hpp"
@@ -130,9 +131,15 @@ std::expected<Window, std::string> AppCore::create_window_here(WindowOptions o) 
   if (icon) {
     if (auto pixbuf = pixbuf_from_rgba(*icon)) gtk_window_set_icon(window, pixbuf.get());
   }
-  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(webview));
+  // A menu bar, when a page sets one, goes above the webview in this box.
+  auto* content = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
+  gtk_box_pack_end(content, GTK_WIDGET(webview), TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(content));
+  gtk_widget_show(GTK_WIDGET(content));
   record->window = window;
   record->webview = webview;
+  record->content = content;
+  show_app_menu_bar(*this, *record);
 
   connect(window, "focus-in-event", on_focus_in, record);
   connect(window, "focus-out-event", on_focus_out, record);

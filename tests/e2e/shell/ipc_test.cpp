@@ -46,7 +46,7 @@ Context ipc_context() {
       {"report", "main"},
       {"frame_probe", "*"},
       {"caller", "main"},
-      {"plugin:menu|new", "main"},
+      {"plugin:menu|no_such_command", "main"},
       {"plugin:event|listen", "main"},
       {"plugin:event|unlisten", "main"},
       {"plugin:event|emit", "main"},
@@ -179,10 +179,10 @@ TEST(ShellIpc, PagesCallCommandsAndHearEventsThroughTheirTopFrameOnly) {
   EXPECT_EQ(r["bytes"], json({{"ok", {{"size", 4}, {"sum", 256}}}}));
   EXPECT_EQ(r["bigLength"], 8 * 1024 * 1024);
   EXPECT_EQ(r["manyInOrder"], true);
-  EXPECT_EQ(
-      r["notProvided"],
-      json({{"err",
-             "Command plugin:menu|new is allowed, but this window shell does not provide it"}}));
+  EXPECT_EQ(r["notProvided"],
+            json({{"err",
+                   "Command plugin:menu|no_such_command is allowed, but this window shell does not "
+                   "provide it"}}));
   EXPECT_EQ(r["builtinRefused"], json({{"err", "Command plugin:window|close not allowed by ACL"}}));
   EXPECT_EQ(r["badPayload"], json({{"err", "event payload is not JSON"}}));
   // The native payload keeps its key order; the page's own emit reaches it too; after unlisten

@@ -56,7 +56,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   const many = await Promise.all(
       Array.from({length: 500}, (_, i) => S.core.invoke('async_echo', {v: i})));
   r.manyInOrder = many.every((v, i) => v.v === i);
-  r.notProvided = await settle(S.core.invoke('plugin:menu|new', {}));
+  r.notProvided = await settle(S.core.invoke('plugin:menu|no_such_command', {}));
   r.builtinRefused = await settle(S.core.invoke('plugin:window|close', {}));
 
   const got = [];

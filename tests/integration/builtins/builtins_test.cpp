@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "builtins/builtin.hpp"
 #include "orvak/config/acl.hpp"
 #include "orvak/shell/app.hpp"
 
@@ -49,8 +50,8 @@ constexpr std::string_view page = R"html(<!doctype html><html><body><script>
     ['plugin:path|resolve_directory', {directory: 'app_config', path: 'sub'}],
     ['plugin:path|resolve_directory', {directory: 'app_config', path: '../../etc'}],
     ['plugin:path|resolve_directory', {directory: 'nowhere'}],
-    ['plugin:menu|new'], ['plugin:tray|new'], ['plugin:image|new'], ['plugin:resources|close'],
-    ['plugin:window|activity_name'],
+    ['plugin:window|activity_name'], ['plugin:window|scene_identifier'],
+    ['plugin:tray|new', {id: 'lonely', title: 'No host here'}],
     ['plugin:window|set_size', {width: 10, height: 10}], ['plugin:window|close'],
     ['plugin:app|default_window_icon'],
   ];
@@ -60,6 +61,37 @@ constexpr std::string_view page = R"html(<!doctype html><html><body><script>
       out.push({cmd, ok: await invoke(cmd, args)});
     } catch (e) {
       out.push({cmd, err: String(e)});
+    }
+  }
+  // Images: pixels in and out as bytes, a PNG the page drew, a file outside the application's
+  // folders, and a closed resource.
+  const image = await invoke('plugin:image|new', {rgba: [1, 2, 3, 4, 5, 6, 7, 8], width: 2, height: 1});
+  out.push({cmd: 'image size', ok: await invoke('plugin:image|size', {rid: image})});
+  const rgba = await invoke('plugin:image|rgba', {rid: image});
+  out.push({cmd: 'image rgba', ok: {typed: rgba instanceof Uint8Array, bytes: Array.from(rgba)}});
+  const canvas = document.createElement('canvas');
+  canvas.width = 5;
+  canvas.height = 3;
+  const g = canvas.getContext('2d');
+  g.fillStyle = 'rgb(0, 0, 255)';
+  g.fillRect(0, 0, 5, 3);
+  const png = await new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+  const drawn = await invoke('plugin:image|from_bytes', await png.arrayBuffer());
+  out.push({cmd: 'png size', ok: await invoke('plugin:image|size', {rid: drawn})});
+  const blue = await invoke('plugin:image|rgba', {rid: drawn});
+  out.push({cmd: 'png pixel', ok: Array.from(blue.slice(0, 4))});
+  for (const [cmd, args] of [
+      ['plugin:image|from_path', {path: '/etc/passwd'}],
+      ['plugin:image|from_path', {path: 'relative.png'}],
+      ['plugin:image|from_bytes', {bytes: [1, 2, 3]}],
+      ['plugin:image|new', {rgba: [1, 2, 3], width: 1, height: 1}],
+      ['plugin:resources|close', {rid: image}],
+      ['plugin:image|size', {rid: image}],
+      ['plugin:resources|close', {rid: image}]]) {
+    try {
+      out.push({cmd: 'image ' + cmd, ok: await invoke(cmd, args)});
+    } catch (e) {
+      out.push({cmd: 'image ' + cmd, err: String(e)});
     }
   }
   // The maximize toggle, seen through the window manager.
@@ -137,8 +169,10 @@ TEST(Builtins, AnswerThePageOfTheCallingWindow) {
   EXPECT_EQ(ok("plugin:app|identifier"), "org.example.test");
   EXPECT_TRUE(ok("plugin:app|shell_version").is_string());
   EXPECT_EQ(ok("plugin:app|supports_multiple_windows"), true);
-  const json bundle = ok("plugin:app|bundle_type");
-  EXPECT_TRUE(bundle.is_null() || bundle == "appimage") << bundle;
+  // A plain build: the context names no package kind.
+  if (!std::getenv("APPIMAGE")) {
+    EXPECT_EQ(ok("plugin:app|bundle_type"), nullptr);
+  }
   EXPECT_EQ(ok("plugin:app|register_listener", 0), nullptr);
   EXPECT_EQ(ok("plugin:app|remove_listener"), nullptr);
   EXPECT_NE(err("plugin:app|register_listener", 1).find("handler"), std::string::npos);
@@ -193,12 +227,28 @@ TEST(Builtins, AnswerThePageOfTheCallingWindow) {
   EXPECT_NE(err("plugin:path|resolve_directory", 1).find("inside the folder"), std::string::npos);
   EXPECT_NE(err("plugin:path|resolve_directory", 2).find("nowhere"), std::string::npos);
 
-  // Granted, but not provided by this shell: the answer names the command.
-  for (const char* cmd : {"plugin:menu|new", "plugin:tray|new", "plugin:image|new",
-                          "plugin:resources|close", "plugin:window|activity_name"}) {
-    EXPECT_EQ(err(cmd), "Command " + std::string(cmd) +
-                            " is allowed, but this window shell does not provide it");
+  for (const char* cmd : {"plugin:window|activity_name", "plugin:window|scene_identifier"}) {
+    EXPECT_EQ(err(cmd),
+              std::string(cmd) + " exists only on other platforms; a desktop window has none");
   }
+
+  // No StatusNotifier host on this display's desktop: a clear refusal, not a crash.
+  EXPECT_TRUE(err("plugin:tray|new").starts_with("this desktop shows no tray icons"))
+      << err("plugin:tray|new");
+
+  EXPECT_EQ(ok("image size"), (json{{"width", 2}, {"height", 1}}));
+  EXPECT_EQ(ok("image rgba"), (json{{"typed", true}, {"bytes", {1, 2, 3, 4, 5, 6, 7, 8}}}));
+  EXPECT_EQ(ok("png size"), (json{{"width", 5}, {"height", 3}}));
+  EXPECT_EQ(ok("png pixel"), json::array({0, 0, 255, 255}));
+  EXPECT_EQ(err("image plugin:image|from_path", 0),
+            "the image file /etc/passwd is outside the application's own folders");
+  EXPECT_EQ(err("image plugin:image|from_path", 1), "the image path must be absolute");
+  EXPECT_EQ(err("image plugin:image|from_bytes"), "the image is not PNG, JPEG or ICO data");
+  EXPECT_NE(err("image plugin:image|new").find("takes 4 bytes of RGBA, not 3"), std::string::npos);
+  EXPECT_EQ(ok("image plugin:resources|close", 0), nullptr);
+  EXPECT_NE(err("image plugin:image|size").find("does not exist in this webview"),
+            std::string::npos);
+  EXPECT_NE(err("image plugin:resources|close", 1).find("does not exist"), std::string::npos);
   // Not granted: refused by the check before any built-in runs; the window keeps its size.
   for (const char* cmd :
        {"plugin:window|set_size", "plugin:window|close", "plugin:app|default_window_icon"}) {
@@ -207,6 +257,19 @@ TEST(Builtins, AnswerThePageOfTheCallingWindow) {
 
   EXPECT_EQ(ok("maximized after toggle"), true);
   EXPECT_EQ(ok("unmaximized after second toggle"), true);
+}
+
+// Every built-in that the application's table grants is one the shell provides.
+TEST(Builtins, EveryGrantedBuiltinIsProvided) {
+  auto acl = config::build_access_control();
+  ASSERT_TRUE(acl) << acl.error();
+  int granted = 0;
+  for (const auto& [key, grants] : acl->table.allowed) {
+    if (!key.starts_with("plugin:")) continue;
+    ++granted;
+    EXPECT_NE(detail::find_builtin(key), nullptr) << key << " is granted but not provided";
+  }
+  EXPECT_EQ(granted, 92);
 }
 
 }  // namespace

@@ -45,5 +45,10 @@ if [ -x "$build/src/main/orvak-dictionary" ]; then
   # pipefail would count that as a failure.
   contents=$(dpkg-deb -c "$deb")
   grep -q "./usr/share/applications/$id.desktop" <<<"$contents" || fail "deb contents"
+  # The package carries the program built for it (which answers the bundle type "deb").
+  dpkg-deb -x "$deb" "$scratch/unpacked"
+  strip -o "$scratch/deb-program" "$build/src/main/orvak-dictionary-deb"
+  cmp -s "$scratch/deb-program" "$scratch/unpacked/usr/bin/orvak-dictionary" ||
+    fail "the deb does not carry the program built for the package"
 fi
 echo "install layout ok"

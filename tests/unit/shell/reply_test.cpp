@@ -38,6 +38,14 @@ TEST_F(ReplyFixture, OnlyTheFirstAnswerCounts) {
   ASSERT_EQ(answers, (std::vector<Answer>{{true, R"({"a":1})"}}));
 }
 
+// Bytes go as "#" and their base64: a first character no JSON text has.
+TEST_F(ReplyFixture, BytesAreTaggedBase64) {
+  make().ok_bytes({0, 1, 2, 0xff});
+  make().ok_bytes({});
+  make().ok("#");  // a JSON string that looks like the tag stays JSON
+  ASSERT_EQ(answers, (std::vector<Answer>{{true, "#AAEC/w=="}, {true, "#"}, {true, R"("#")"}}));
+}
+
 TEST_F(ReplyFixture, ADroppedReplyAnswersAnError) {
   { Reply r = make("orvak_x"); }
   ASSERT_EQ(answers, (std::vector<Answer>{{false, "Command orvak_x ended without a reply"}}));

@@ -24,9 +24,10 @@ void supports_multiple_windows(BuiltinCall& c) {
   c.call.reply.ok(true);
 }
 
-// How the running program was installed, as far as it can tell: an AppImage says so in its
-// environment; a system package leaves no mark the program can trust, so it answers null.
+// The kind of package the program was built for, as the application set it when it was built;
+// without one, an AppImage's runtime says so in the environment; a plain build answers null.
 void bundle_type(BuiltinCall& c) {
+  if (c.core.context.package_kind) return c.call.reply.ok(*c.core.context.package_kind);
   const char* appimage = std::getenv("APPIMAGE");
   if (appimage && *appimage) return c.call.reply.ok("appimage");
   c.call.reply.ok(nullptr);

@@ -27,7 +27,11 @@ struct Builtin {
 // One function per group, each defined in its group's file.
 std::span<const Builtin> app_builtins();
 std::span<const Builtin> event_builtins();
+std::span<const Builtin> image_builtins();
+std::span<const Builtin> menu_builtins();
 std::span<const Builtin> path_builtins();
+std::span<const Builtin> resources_builtins();
+std::span<const Builtin> tray_builtins();
 std::span<const Builtin> webview_builtins();
 std::span<const Builtin> window_builtins();
 

@@ -10,7 +10,9 @@ namespace {
 // Every group's table; add a group by adding its function here.
 const std::vector<std::span<const Builtin>>& groups() {
   static const std::vector<std::span<const Builtin>> all = {
-      app_builtins(), event_builtins(), path_builtins(), webview_builtins(), window_builtins(),
+      app_builtins(),  event_builtins(),   image_builtins(),
+      menu_builtins(), path_builtins(),    resources_builtins(),
+      tray_builtins(), webview_builtins(), window_builtins(),
   };
   return all;
 }

@@ -222,7 +222,13 @@ void internal_toggle_maximize(BuiltinCall& c) {
   c.call.reply.ok(nullptr);
 }
 
+// Queries of windows that exist only on other platforms (a phone's activity, a tablet's scene).
+void other_platforms_only(BuiltinCall& c) {
+  c.call.reply.err(c.call.name + " exists only on other platforms; a desktop window has none");
+}
+
 constexpr Builtin table[] = {
+    {"plugin:window|activity_name", other_platforms_only},
     {"plugin:window|available_monitors", answer<available_monitors>},
     {"plugin:window|current_monitor", answer<current_monitor>},
     {"plugin:window|cursor_position", answer<cursor_position>},
@@ -247,6 +253,7 @@ constexpr Builtin table[] = {
     {"plugin:window|outer_size", answer<outer_size>},
     {"plugin:window|primary_monitor", answer<primary_monitor>},
     {"plugin:window|scale_factor", answer<scale_factor>},
+    {"plugin:window|scene_identifier", other_platforms_only},
     {"plugin:window|theme", answer<theme>},
     {"plugin:window|title", answer<title>},
 };

@@ -12,7 +12,7 @@
   let nextCall = 1;
   let nextListener = 1;
 
-  // "<id>\n=<JSON>" or "<id>\n!<error text>", from the relay.
+  // "<id>\n=<JSON>", "<id>\n=#<base64 of bytes>" or "<id>\n!<error text>", from the relay.
   window.addEventListener(REPLY, (event) => {
     const text = event.detail;
     if (typeof text !== 'string') return;
@@ -21,7 +21,13 @@
     const waiting = pending.get(id);
     if (cut < 1 || !waiting) return;
     pending.delete(id);
-    if (text[cut + 1] === '=') {
+    if (text[cut + 1] === '=' && text[cut + 2] === '#') {
+      // Bytes: "#" and their base64.
+      const binary = atob(text.slice(cut + 3));
+      const bytes = new Uint8Array(binary.length);
+      for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+      waiting.resolve(bytes);
+    } else if (text[cut + 1] === '=') {
       let value;
       try {
         value = JSON.parse(text.slice(cut + 2));

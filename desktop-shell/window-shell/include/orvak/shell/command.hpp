@@ -34,6 +34,8 @@ class Reply {
   void ok(const nlohmann::json& value);
   // Sends a JSON value already serialised, unchanged (the page gets it parsed).
   void ok_json_text(std::string json_text);
+  // Sends bytes; the page gets a Uint8Array.
+  void ok_bytes(const std::vector<std::uint8_t>& bytes);
   void err(std::string text);
   // Whether an answer was already given (by this Reply or by the shell).
   bool answered() const;

@@ -52,6 +52,9 @@ struct AppInfo {
 struct Context {
   AppInfo info;
   Assets assets;
+  // The kind of package the program was built for ("deb", "appimage"); nothing for a plain
+  // build. The built-in app query of the bundle type answers it.
+  std::optional<std::string> package_kind;
   // Given to every window that is created without an icon of its own.
   std::optional<RgbaImage> default_window_icon;
   // Every command call of a page is checked against this table before any handler sees it.
