@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "ipc_message.hpp"
 #include "orvak/build_settings.hpp"
 #include "orvak/config/acl.hpp"
 
@@ -64,9 +65,59 @@ void BM_BuildAccessControl(benchmark::State& state) {
   }
 }
 
+// A call that the list refuses, carrying 8 MiB: as a bytes payload (base64) or as a JSON text
+// argument. The shell reads the name, checks, and stops; the former order read the arguments
+// first (parse, base64 decode) and checked after, which is what "arguments first" measures.
+std::string refused_call(bool bytes) {
+  static const std::string base64 = [] {
+    std::string text;
+    text.reserve((8u << 20) / 3 * 4 + 4);
+    constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::size_t i = 0; i < (8u << 20) / 3 * 4; ++i) text += alphabet[(i * 7919) % 64];
+    return text;
+  }();
+  return bytes ? "\"tts_speak\"\n*" + base64 : "\"tts_speak\"\n{\"text\":\"" + base64 + "\"}";
+}
+
+void refused(benchmark::State& state, bool bytes, bool arguments_first) {
+  const std::string call = refused_call(bytes);
+  const auto& table = acl().table;
+  const auto& caller = panel_caller();
+  for (auto _ : state) {
+    auto head = orvak::shell::detail::read_call_head(call);
+    if (arguments_first) {
+      auto body = orvak::shell::detail::read_call_body(head->body);
+      benchmark::DoNotOptimize(body);
+    }
+    auto result = orvak::shell::check(table, head->cmd, "orvak-game", "orvak-game", caller);
+    benchmark::DoNotOptimize(result);
+    if (result.has_value()) {
+      state.SkipWithError("the call was not refused");
+      break;
+    }
+  }
+}
+
+void BM_Refused8MiBBytes_NameFirst(benchmark::State& state) {
+  refused(state, true, false);
+}
+void BM_Refused8MiBBytes_ArgumentsFirst(benchmark::State& state) {
+  refused(state, true, true);
+}
+void BM_Refused8MiBText_NameFirst(benchmark::State& state) {
+  refused(state, false, false);
+}
+void BM_Refused8MiBText_ArgumentsFirst(benchmark::State& state) {
+  refused(state, false, true);
+}
+
 BENCHMARK(BM_CheckAllowed);
 BENCHMARK(BM_CheckRefusedLabel);
 BENCHMARK(BM_CheckUnknownKey);
 BENCHMARK(BM_BuildAccessControl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Refused8MiBBytes_ArgumentsFirst)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Refused8MiBBytes_NameFirst)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Refused8MiBText_ArgumentsFirst)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Refused8MiBText_NameFirst)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,14 +1,16 @@
-// orvak-bare-handler [--sequential N] [--window-total N] [--burst N] [--mib N]
+// orvak-bare-handler [--trust-cert PEM] URL
 //
-// The reference the command-call and update benchmarks compare against: a page calling one plain
-// script message handler with reply (window.webkit.messageHandlers.x.postMessage), in the page's
-// own world, with no relay script and no shell around it. It measures, on the page's clock:
-//   - N sequential round trips of a trivial echo (default 5000);
-//   - round trips with 64 in flight (default 50,000 in all) and 10,000 in flight at once;
-//   - moving N MiB (default 64) of base64 text in 1 MiB chunks, each chunk read out of the
-//     message as a C string and its length answered.
-// It prints one human line per figure and a last line "json: {...}" with all of them.
-// Needs a display: tests/support/e2e/in-sandbox build/.../orvak-bare-handler
+// The floor the command-call and update benchmarks compare against: the bare WebKitGTK way of
+// carrying a page's calls to native code and back. One window, one webview, one script message
+// handler with reply ("x", in the page's own world: no relay, no private world, no access
+// check), carrying JSON text both ways: the page posts JSON.stringify(call) and parses the text
+// it gets back. The handler echoes a short call as it came; a long one (an update chunk) is read
+// out of the message as a C string and answered with its length. The page (bench/pages) measures
+// and reports to the e2e server, the same page the program is measured on.
+//
+// Test certificate: every certificate of the PEM file (test builds default to
+// ORVAK_TEST_TRUSTED_CERT) is allowed up front for the hosts it names, as the program does.
+// Runs in the sandbox (tests/support/e2e/in-sandbox), driven by the benchmarks.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -16,114 +18,46 @@
 #include <cstring>
 #include <string>
 
-#include "orvak/embedded/bench_measure_js.hpp"
-
 namespace {
 
-struct Settings {
-  long sequential = 5000;
-  long window_total = 50000;
-  long burst = 10000;
-  long mib = 64;
-};
-
-int exit_code = 1;
-
-// Runs the measurements in order and posts {done: results} to the handler at the end.
-std::string page(const Settings& s) {
-  std::string runner = R"(
-(async () => {
-  const call = (m) => window.webkit.messageHandlers.x.postMessage(m);
-  const send = (text) => window.webkit.messageHandlers.x.postMessage({ chunk: text });
-  const b = window.orvakBench;
-  const results = {};
-  try {
-    await b.sequential(call, 200);  // warm-up
-    results.sequential = await b.sequential(call, SEQUENTIAL);
-    results.in_flight_64 = await b.inFlight(call, 64, WINDOW_TOTAL);
-    results.in_flight_burst = await b.inFlight(call, BURST, BURST);
-    results.chunks = await b.chunks(send, MIB);
-  } catch (e) {
-    results.error = String(e);
-  }
-  call({ done: results });
-})();
-)";
-  auto put = [&](const std::string& name, long value) {
-    runner.replace(runner.find(name), name.size(), std::to_string(value));
-  };
-  put("SEQUENTIAL", s.sequential);
-  put("WINDOW_TOTAL", s.window_total);
-  put("BURST", s.burst);
-  put("BURST", s.burst);
-  put("MIB", s.mib);
-  return "<!doctype html><html><head><meta charset=\"utf-8\"><script>" +
-         std::string(orvak::embedded::bench_measure_js) + "</script></head><body><script>" +
-         runner + "</script></body></html>";
-}
-
-double number_at(JSCValue* object, const char* a, const char* b) {
-  JSCValue* inner = jsc_value_object_get_property(object, a);
-  JSCValue* value = jsc_value_object_get_property(inner, b);
-  double out = jsc_value_is_number(value) ? jsc_value_to_double(value) : 0;
-  g_object_unref(value);
-  g_object_unref(inner);
-  return out;
-}
-
-void report(JSCValue* results) {
-  char* json = jsc_value_to_json(results, 0);
-  JSCValue* error = jsc_value_object_get_property(results, "error");
-  if (!jsc_value_is_undefined(error)) {
-    char* text = jsc_value_to_string(error);
-    g_printerr("orvak-bare-handler: the page failed: %s\n", text);
-    g_free(text);
-  } else {
-    g_print("bare handler, sequential:        %10.0f round trips/s\n",
-            number_at(results, "sequential", "per_second"));
-    g_print("bare handler, 64 in flight:      %10.0f round trips/s\n",
-            number_at(results, "in_flight_64", "per_second"));
-    g_print("bare handler, %5.0f in flight:   %10.0f round trips/s\n",
-            number_at(results, "in_flight_burst", "in_flight"),
-            number_at(results, "in_flight_burst", "per_second"));
-    g_print("bare handler, base64 in 1 MiB chunks: %7.1f MiB/s of package bytes\n",
-            number_at(results, "chunks", "mib_per_second"));
-    exit_code = 0;
-  }
-  g_print("json: %s\n", json);
-  g_object_unref(error);
-  g_free(json);
-}
+// Above this a call is a chunk: answered with its length rather than echoed.
+constexpr std::size_t echo_limit = 4096;
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                     gpointer) {
   JSCContext* context = jsc_value_get_context(value);
-  if (jsc_value_is_object(value) && jsc_value_object_has_property(value, "chunk")) {
-    JSCValue* chunk = jsc_value_object_get_property(value, "chunk");
-    char* text = jsc_value_to_string(chunk);
-    JSCValue* length = jsc_value_new_number(context, static_cast<double>(std::strlen(text)));
-    webkit_script_message_reply_return_value(reply, length);
-    g_object_unref(length);
-    g_free(text);
-    g_object_unref(chunk);
-    return TRUE;
-  }
-  if (jsc_value_is_object(value) && jsc_value_object_has_property(value, "done")) {
-    JSCValue* results = jsc_value_object_get_property(value, "done");
-    report(results);
-    g_object_unref(results);
-    webkit_script_message_reply_return_value(reply, value);
-    gtk_main_quit();
-    return TRUE;
-  }
-  webkit_script_message_reply_return_value(reply, value);  // the trivial echo
+  char* text = jsc_value_to_string(value);
+  const std::size_t length = std::strlen(text);
+  JSCValue* answer = length <= echo_limit
+                         ? jsc_value_new_string(context, text)
+                         : jsc_value_new_string(context, std::to_string(length).c_str());
+  webkit_script_message_reply_return_value(reply, answer);
+  g_object_unref(answer);
+  g_free(text);
   return TRUE;
 }
 
-bool read_number(const char* option, int& i, int argc, char** argv, long& out) {
-  if (std::strcmp(argv[i], option) != 0 || i + 1 >= argc) return false;
-  out = std::strtol(argv[++i], nullptr, 10);
-  return true;
+void trust_up_front(WebKitWebContext* context, const char* file) {
+  GError* error = nullptr;
+  GList* certs = g_tls_certificate_list_new_from_file(file, &error);
+  if (error != nullptr) {
+    g_printerr("orvak-bare-handler: cannot read %s: %s\n", file, error->message);
+    g_error_free(error);
+    return;
+  }
+  for (GList* l = certs; l != nullptr; l = l->next) {
+    auto* cert = G_TLS_CERTIFICATE(l->data);
+    GPtrArray* names = g_tls_certificate_get_dns_names(cert);
+    for (guint i = 0; names != nullptr && i < names->len; ++i) {
+      gsize size = 0;
+      auto* data =
+          static_cast<const char*>(g_bytes_get_data(static_cast<GBytes*>(names->pdata[i]), &size));
+      webkit_web_context_allow_tls_certificate_for_host(context, cert,
+                                                        std::string(data, size).c_str());
+    }
+    if (names != nullptr) g_ptr_array_unref(names);
+  }
+  g_list_free_full(certs, g_object_unref);
 }
 
 }  // namespace
@@ -132,29 +66,38 @@ int main(int argc, char** argv) {
   setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
   gtk_init(&argc, &argv);
-  Settings s;
+  const char* uri = nullptr;
+  const char* cert_file = nullptr;
+#ifdef ORVAK_BARE_TRUSTED_CERT
+  cert_file = ORVAK_BARE_TRUSTED_CERT;
+#endif
   for (int i = 1; i < argc; ++i) {
-    if (!read_number("--sequential", i, argc, argv, s.sequential) &&
-        !read_number("--window-total", i, argc, argv, s.window_total) &&
-        !read_number("--burst", i, argc, argv, s.burst) &&
-        !read_number("--mib", i, argc, argv, s.mib)) {
-      g_printerr(
-          "usage: orvak-bare-handler [--sequential N] [--window-total N] [--burst N] [--mib N]\n");
-      return 2;
+    if (std::strcmp(argv[i], "--trust-cert") == 0 && i + 1 < argc) {
+      cert_file = argv[++i];
+    } else {
+      uri = argv[i];
     }
+  }
+  if (uri == nullptr) {
+    g_printerr("usage: orvak-bare-handler [--trust-cert PEM] URL\n");
+    return 2;
+  }
+  if (cert_file != nullptr && *cert_file != '\0') {
+    trust_up_front(webkit_web_context_get_default(), cert_file);
   }
 
   WebKitUserContentManager* ucm = webkit_user_content_manager_new();
   g_signal_connect(ucm, "script-message-with-reply-received::x", G_CALLBACK(on_message), nullptr);
   webkit_user_content_manager_register_script_message_handler_with_reply(ucm, "x", nullptr);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
+  gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   GtkWidget* view = webkit_web_view_new_with_user_content_manager(ucm);
   g_object_unref(ucm);  // the view holds it now
   gtk_container_add(GTK_CONTAINER(window), view);
-  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), page(s).c_str(), "https://bench.invalid/");
+  gtk_window_maximize(GTK_WINDOW(window));
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), uri);
   gtk_widget_show_all(window);
   gtk_main();
-  return exit_code;
+  return 0;
 }

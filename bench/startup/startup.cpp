@@ -2,11 +2,14 @@
 //
 // Start-up of the program against the bare WebKitGTK window: the time from the moment the
 // benchmark starts the process to the page's DOMContentLoaded (the page's wall clock, reported to
-// the e2e server) for the same page, https://app.orvak.test/bench/startup.html, both trusting the
-// build's test certificate file the same way. Runs alternate
-// between the two programs, after one warm-up run of each that is not counted; the figure is the
-// median. Prints both medians and the ratio program / bare. A missing program is reported and
-// skipped: the bare figure is still printed. Runs inside in-sandbox (the bench-startup target).
+// the e2e server) for the same page, https://app.orvak.test/bench/startup.html. Both sides are
+// given the test certificate up front (the server's own certificate is in the trusted file), so
+// neither meets a refused first load and a retry. The program runs twice a round: with the
+// shared sign-in off, and on with no record in the secret store. After one uncounted warm-up
+// start of each side, every round starts each side once, in an order that turns round by round;
+// the ratios program / bare of each round are kept and their min, median and max printed.
+// A missing program is reported and skipped: the bare figure is still printed. Runs inside
+// in-sandbox (the bench-startup target).
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "orvak/bench/rounds.hpp"
 #include "orvak/e2e/paths.hpp"
 #include "orvak/e2e/process.hpp"
 #include "orvak/e2e/server.hpp"
@@ -33,11 +37,12 @@ double wall_ms() {
 }
 
 // One start: exec to DOMContentLoaded in milliseconds, or nullopt when the page never reported.
-std::optional<double> one_start(const Server& server, std::vector<std::string> argv, int run) {
-  const std::string program = argv[0];
+std::optional<double> one_start(const Server& server, const orvak::bench::Side& side, int run) {
+  const std::string& program = side.argv[0];
+  auto argv = side.argv;
   argv.push_back("https://app.orvak.test/bench/startup.html?run=" + std::to_string(run));
   const double started = wall_ms();
-  auto p = Process::start({.argv = argv});
+  auto p = Process::start({.argv = argv, .env = side.env});
   if (!p) {
     std::fprintf(stderr, "startup: %s\n", p.error().c_str());
     return std::nullopt;
@@ -50,17 +55,6 @@ std::optional<double> one_start(const Server& server, std::vector<std::string> a
   }
   p->stop();
   return report->at("report").at("dcl_epoch_ms").get<double>() - started;
-}
-
-double smallest(const std::vector<double>& v) {
-  return v.empty() ? 0 : std::ranges::min(v);
-}
-
-double median(std::vector<double> v) {
-  std::ranges::sort(v);
-  return v.empty()      ? 0
-         : v.size() % 2 ? v[v.size() / 2]
-                        : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 }  // namespace
@@ -99,31 +93,36 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Both trust the same file, the build's test certificate, in the same way (a load that fails on
-  // TLS is verified against it and retried), so the ratio shows the shell's cost and not the
-  // test-only trust.
-  const std::vector<std::string> bare_argv = {bare};
-  const std::vector<std::string> program_argv = {program};
-  std::vector<double> bare_ms, program_ms;
+  const auto signin_dir = scratch_dir("bench-startup-signin");
+  std::vector<orvak::bench::Side> sides = {{"bare window", {bare}}};
+  if (have_program) {
+    sides.push_back({"program, sign-in off", {program}, {{"ORVAK_SHARED_SIGNIN", "0"}}});
+    sides.push_back({"program, sign-in on, no record",
+                     {program},
+                     {{"ORVAK_SHARED_SIGNIN", "1"}, {"ORVAK_SIGNIN_DIR", signin_dir.string()}}});
+  }
+  std::vector<std::vector<double>> ms(sides.size()), ratios(sides.size());
   int run = 0;
   // The first start of each pays for cold caches and a new profile; it is not counted.
-  one_start(*server, bare_argv, run++);
-  if (have_program) one_start(*server, program_argv, run++);
-  for (int i = 0; i < runs; ++i) {
-    if (auto ms = one_start(*server, bare_argv, run++)) bare_ms.push_back(*ms);
-    if (!have_program) continue;
-    if (auto ms = one_start(*server, program_argv, run++)) program_ms.push_back(*ms);
-  }
-  std::printf("startup, bare window:  median %7.1f ms (best %7.1f) to DOMContentLoaded, %zu runs\n",
-              median(bare_ms), smallest(bare_ms), bare_ms.size());
-  if (have_program) {
-    std::printf(
-        "startup, the program:  median %7.1f ms (best %7.1f) to DOMContentLoaded, %zu runs\n",
-        median(program_ms), smallest(program_ms), program_ms.size());
-    if (!bare_ms.empty() && !program_ms.empty()) {
-      std::printf("startup ratio (program / bare window): %.2f (target: at most 1.10)\n",
-                  median(program_ms) / median(bare_ms));
+  for (const auto& side : sides) one_start(*server, side, run++);
+  for (int round = 0; round < runs; ++round) {
+    std::vector<std::optional<double>> got(sides.size());
+    for (std::size_t s : orvak::bench::order_of_round(sides.size(), round)) {
+      got[s] = one_start(*server, sides[s], run++);
+      if (got[s]) ms[s].push_back(*got[s]);
+    }
+    for (std::size_t s = 1; s < sides.size(); ++s) {
+      if (got[0] && got[s]) ratios[s].push_back(*got[s] / *got[0]);
     }
   }
+  std::printf("start-up, exec to DOMContentLoaded, %d rounds\n", runs);
+  for (std::size_t s = 0; s < sides.size(); ++s) {
+    const auto spread = orvak::bench::spread_of(ms[s]);
+    std::printf("  %-32s median %7.1f ms  (min %7.1f, max %7.1f, %zu runs)\n",
+                sides[s].name.c_str(), spread.median, spread.min, spread.max, ms[s].size());
+  }
+  std::printf("ratio to the bare window, per round (goal: at most 1.03 off, 1.05 on)\n");
+  for (std::size_t i = 1; i < sides.size(); ++i)
+    orvak::bench::print_spread(("  " + sides[i].name).c_str(), ratios[i]);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <deque>
 #include <thread>
+#include <utility>
 
 #include "builtins/builtin_state.hpp"
 
@@ -17,14 +18,14 @@ unsigned worker_count() {
 
 // Runs every task queued so far, in order. Tasks queued while these run wait for the next
 // dispatch, so other sources of the loop are not starved.
-gboolean run_queued(gpointer data) {
-  auto core = static_cast<std::weak_ptr<AppCore>*>(data)->lock();
-  if (!core) return G_SOURCE_REMOVE;
+gboolean run_queued(GSource* source, GSourceFunc, gpointer data) {
+  auto& core = *static_cast<AppCore*>(data);
   std::deque<Task> batch;
   {
-    std::lock_guard lock(core->loop_mutex);
-    batch.swap(core->queue);
-    core->queue_scheduled = false;
+    std::lock_guard lock(core.loop_mutex);
+    g_source_set_ready_time(source, -1);
+    batch.swap(core.queue);
+    core.queue_scheduled = false;
   }
   for (auto& task : batch) {
     try {
@@ -33,14 +34,13 @@ gboolean run_queued(gpointer data) {
       std::fputs("window shell: a main-loop task threw; it was dropped\n", stderr);
     }
     task = nullptr;
-    --core->pending;
+    --core.pending;
   }
-  return G_SOURCE_REMOVE;
+  return G_SOURCE_CONTINUE;
 }
 
-void free_weak_core(gpointer data) {
-  delete static_cast<std::weak_ptr<AppCore>*>(data);
-}
+// Ready only when a post sets its ready time: no work of its own in any other loop iteration.
+GSourceFuncs queue_source_funcs = {nullptr, nullptr, run_queued, nullptr, nullptr, nullptr};
 
 }  // namespace
 
@@ -49,6 +49,31 @@ AppCore::AppCore(Context c, CommandHandler h)
       handler(std::move(h)),
       workers("shell-worker", worker_count()),
       blocking("shell-blocking", 64) {}
+
+void AppCore::attach_queue_source() {
+  GSource* source = g_source_new(&queue_source_funcs, sizeof(GSource));
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(source, nullptr, this, nullptr);
+  g_source_set_ready_time(source, -1);
+  g_source_attach(source, nullptr);
+  std::lock_guard lock(loop_mutex);
+  queue_source = source;
+  if (!queue.empty()) {
+    queue_scheduled = true;
+    g_source_set_ready_time(source, 0);
+  }
+}
+
+void AppCore::detach_queue_source() {
+  GSource* source = nullptr;
+  {
+    std::lock_guard lock(loop_mutex);
+    source = std::exchange(queue_source, nullptr);
+  }
+  if (!source) return;
+  g_source_destroy(source);
+  g_source_unref(source);
+}
 
 bool AppCore::post(Task task) {
   std::unique_lock lock(loop_mutex);
@@ -59,17 +84,11 @@ bool AppCore::post(Task task) {
   }
   ++pending;
   queue.push_back(std::move(task));
-  if (queue_scheduled) return true;
+  if (queue_scheduled || !queue_source) return true;
   queue_scheduled = true;
-  // Always queued, also on the main thread (g_main_context_invoke_full would run it at once
-  // there, inside whatever signal is posting). One source carries every task queued until it
-  // runs; attaching it wakes the loop from any thread.
-  GSource* source = g_idle_source_new();
-  g_source_set_priority(source, G_PRIORITY_DEFAULT);
-  g_source_set_callback(source, run_queued, new std::weak_ptr<AppCore>(weak_from_this()),
-                        free_weak_core);
-  g_source_attach(source, nullptr);
-  g_source_unref(source);
+  // Always queued, also on the main thread (running it at once there would run it inside
+  // whatever signal is posting). Setting the ready time wakes the loop from any thread.
+  g_source_set_ready_time(queue_source, 0);
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "caller.hpp"
 #include "orvak/shell/app.hpp"
 #include "pool.hpp"
 
@@ -46,6 +47,8 @@ struct WindowRecord {
   std::vector<std::function<void(const WindowEvent&)>> listeners;
   // The current page's event listeners: channel -> the page's listener ids.
   std::map<std::string, std::set<std::int64_t>, std::less<>> channels;
+  // Main thread only: the calling page's address, parsed once per document.
+  CallerCache callers;
   // Written on the main thread, read anywhere.
   std::atomic<bool> alive{true};
 };
@@ -67,8 +70,9 @@ struct AppCore : std::enable_shared_from_this<AppCore> {
   std::mutex loop_mutex;
   bool accepting = false;
   std::atomic<int> pending{0};
-  std::deque<Task> queue;        // under loop_mutex
-  bool queue_scheduled = false;  // a dispatch of `queue` is attached to the loop
+  std::deque<Task> queue;           // under loop_mutex
+  bool queue_scheduled = false;     // the queue's source is set to run
+  GSource* queue_source = nullptr;  // under loop_mutex; attached from start to the end of run()
   GMainLoop* loop = nullptr;
   std::atomic<bool> exit_requested{false};
   std::atomic<int> exit_code{0};
@@ -86,6 +90,9 @@ struct AppCore : std::enable_shared_from_this<AppCore> {
   static AppCore* of(const App& app) { return app.core_.get(); }
   static std::weak_ptr<WindowRecord> record_of(const Window& w) { return w.record_; }
 
+  // The one source of the default main context that runs posted tasks, for the whole run.
+  void attach_queue_source();
+  void detach_queue_source();
   // Hands `task` to the main loop from any thread; false when the loop is not running.
   bool post(Task task);
   // Runs `task` on the main thread: at once there, else posted.

@@ -28,6 +28,7 @@ std::expected<int, std::string> Builder::run(Context context) {
   detail::apply_test_certificate(web, core->context);
 
   core->loop = g_main_loop_new(nullptr, FALSE);
+  core->attach_queue_source();
   {
     std::lock_guard lock(core->loop_mutex);
     core->accepting = true;
@@ -48,6 +49,7 @@ std::expected<int, std::string> Builder::run(Context context) {
       if (record && record->alive && record->window) gtk_widget_destroy(GTK_WIDGET(record->window));
     }
     core->drain();
+    core->detach_queue_source();
     g_main_loop_unref(core->loop);
     core->loop = nullptr;
   };

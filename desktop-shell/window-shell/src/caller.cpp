@@ -22,4 +22,13 @@ CallerContext caller_context(std::string_view url_text) {
   return caller;
 }
 
+const CallerContext& CallerCache::context_of(std::string_view url_text) {
+  if (!filled_ || url_text != text_) {
+    caller_ = caller_context(url_text);
+    text_ = url_text;
+    filled_ = true;
+  }
+  return caller_;
+}
+
 }  // namespace orvak::shell::detail

@@ -74,7 +74,16 @@ class GCharPtr {
   explicit GCharPtr(gchar* s = nullptr) : s_(s) {}
   GCharPtr(const GCharPtr&) = delete;
   GCharPtr& operator=(const GCharPtr&) = delete;
+  GCharPtr(GCharPtr&& o) noexcept : s_(std::exchange(o.s_, nullptr)) {}
+  GCharPtr& operator=(GCharPtr&& o) noexcept {
+    if (this != &o) reset(std::exchange(o.s_, nullptr));
+    return *this;
+  }
   ~GCharPtr() { g_free(s_); }
+  void reset(gchar* s) {
+    g_free(s_);
+    s_ = s;
+  }
   const gchar* get() const { return s_; }
   explicit operator bool() const { return s_ != nullptr; }
 

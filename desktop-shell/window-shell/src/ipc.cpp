@@ -1,6 +1,7 @@
 #include "ipc.hpp"
 
 #include <cstdio>
+#include <expected>
 
 #include "app_core.hpp"
 #include "builtins/builtin.hpp"
@@ -60,36 +61,83 @@ void dispatch(AppCore& core, const std::shared_ptr<WindowRecord>& record, Call& 
   if (!taken) state->finish(false, "Command " + call.name + " not found");
 }
 
+// The relay's message: the caller's address and the command name as UTF-8 texts at once; the
+// body only when it is asked for (the long form keeps it the page's value until then).
+class PostedCall {
+ public:
+  static std::expected<PostedCall, std::string> read(JSCValue* value) {
+    PostedCall posted;
+    if (jsc_value_is_string(value)) {
+      posted.text_.reset(jsc_value_to_string(value));
+      auto parts = split_message(posted.text_.get() ? posted.text_.get() : "");
+      if (!parts) return std::unexpected(parts.error());
+      auto head = read_call_head(parts->second);
+      if (!head) return std::unexpected(head.error());
+      posted.url = parts->first;
+      posted.cmd = std::move(head->cmd);
+      posted.body_ = head->body;
+      return posted;
+    }
+    if (!jsc_value_is_array(value)) return std::unexpected(std::string("malformed call"));
+    auto element = [value](guint i) {
+      auto e = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property_at_index(value, i));
+      return e && jsc_value_is_string(e.get()) ? std::move(e) : GObjectPtr<JSCValue>();
+    };
+    auto url_value = element(0);
+    if (!url_value) return std::unexpected(std::string("malformed call: no caller address"));
+    auto name_value = element(1);
+    posted.body_value_ = element(2);
+    if (!name_value || !posted.body_value_) return std::unexpected(std::string("malformed call"));
+    posted.text_.reset(jsc_value_to_string(url_value.get()));
+    posted.url = posted.text_.get() ? posted.text_.get() : "";
+    GCharPtr name(jsc_value_to_string(name_value.get()));
+    auto cmd = read_command_name(name.get() ? name.get() : "");
+    if (!cmd) return std::unexpected(cmd.error());
+    posted.cmd = std::move(*cmd);
+    return posted;
+  }
+
+  std::string_view url;
+  std::string cmd;
+
+  // The arguments' text: converted here, for an allowed call only, in the long form.
+  std::string_view body() {
+    if (body_value_) {
+      body_text_.reset(jsc_value_to_string(body_value_.get()));
+      body_ = body_text_.get() ? body_text_.get() : "";
+      body_value_ = GObjectPtr<JSCValue>();
+    }
+    return body_;
+  }
+
+ private:
+  GCharPtr text_;  // the one string, or the long form's address
+  GObjectPtr<JSCValue> body_value_;
+  GCharPtr body_text_;
+  std::string_view body_;
+};
+
 void handle_message(AppCore& core, const std::shared_ptr<WindowRecord>& record, JSCValue* value,
                     WebKitScriptMessageReply* reply) {
   auto refuse = [&](const std::string& text) {
     webkit_script_message_reply_return_error_message(reply, text.c_str());
   };
-  // [caller address, call JSON]: two strings, so the relay never joins the megabyte-long text of
-  // an update chunk to the address (which would copy it once more in the web process).
-  if (!jsc_value_is_array(value)) return refuse("malformed call");
-  auto url_value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property_at_index(value, 0));
-  auto call_value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property_at_index(value, 1));
-  if (!url_value || !jsc_value_is_string(url_value.get())) {
-    return refuse("malformed call: no caller address");
-  }
-  if (!call_value || !jsc_value_is_string(call_value.get())) return refuse("malformed call");
-  GCharPtr url(jsc_value_to_string(url_value.get()));
-  GCharPtr call_json(jsc_value_to_string(call_value.get()));
-  auto message =
-      parse_ipc_message(url.get() ? url.get() : "", call_json.get() ? call_json.get() : "");
-  if (!message) return refuse(message.error());
-
-  CallerContext caller = caller_context(message->url);
-  auto allowed = check(core.context.acl, message->cmd, record->label, record->label, caller);
+  // The list decides on the name and the caller alone: a refused call's arguments, megabytes
+  // perhaps, are never read.
+  auto posted = PostedCall::read(value);
+  if (!posted) return refuse(posted.error());
+  const CallerContext& caller = record->callers.context_of(posted->url);
+  auto allowed = check(core.context.acl, posted->cmd, record->label, record->label, caller);
   if (!allowed) return refuse(allowed.error());
+  auto args = read_call_body(posted->body());
+  if (!args) return refuse(args.error());
 
   auto state =
-      std::make_shared<ReplyState>(core.weak_from_this(), message->cmd,
+      std::make_shared<ReplyState>(core.weak_from_this(), posted->cmd,
                                    [page = PageReply(reply, jsc_value_get_context(value))](
                                        bool ok, std::string t) mutable { page.send(ok, t); });
-  Call call{std::move(message->cmd), std::move(message->args), core.handle(record),
-            std::move(message->url), Reply(state)};
+  Call call{std::move(posted->cmd), std::move(*args), core.handle(record), std::string(posted->url),
+            Reply(state)};
   // Not inside WebKit's signal: the command may well act on this very webview.
   auto weak = std::weak_ptr<WindowRecord>(record);
   bool queued =

@@ -81,20 +81,28 @@ gboolean on_tls_error(WebKitWebView* view, const char* failing_uri, GTlsCertific
 
 }  // namespace
 
+// Every certificate of the file is allowed up front for the test hosts: a server certificate
+// there passes the first load at once. The first one is the authority for any other that a load
+// meets.
 void apply_test_certificate(WebKitWebContext* context, const Context& app_context) {
   if (app_context.test_certificate_hosts.empty()) return;
   std::string path(settings::test_trusted_cert);
   GErrorPtr error;
-  GTlsCertificate* cert = g_tls_certificate_new_from_file(path.c_str(), error.out());
-  if (!cert) {
+  GList* certs = g_tls_certificate_list_new_from_file(path.c_str(), error.out());
+  if (!certs) {
     std::fprintf(stderr, "window shell: the test certificate %s cannot be read: %s\n", path.c_str(),
-                 error.message());
+                 error ? error.message() : "no certificate in it");
     return;
   }
-  auto* trust =
-      new Trust{cert, app_context.test_certificate_hosts, {}};  // lives as long as the process
-  for (const auto& host : trust->hosts)
-    webkit_web_context_allow_tls_certificate_for_host(context, cert, host.c_str());
+  auto* trust = new Trust{G_TLS_CERTIFICATE(g_object_ref(certs->data)),
+                          app_context.test_certificate_hosts,
+                          {}};  // lives as long as the process
+  for (GList* l = certs; l; l = l->next) {
+    for (const auto& host : trust->hosts)
+      webkit_web_context_allow_tls_certificate_for_host(context, G_TLS_CERTIFICATE(l->data),
+                                                        host.c_str());
+  }
+  g_list_free_full(certs, g_object_unref);
   g_object_set_data(G_OBJECT(context), "shell-test-trust", trust);
 }
 

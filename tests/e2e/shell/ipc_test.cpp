@@ -190,6 +190,10 @@ TEST(ShellIpc, PagesCallCommandsAndHearEventsThroughTheirTopFrameOnly) {
   EXPECT_EQ(r["events"], json({R"(tick {"b":1,"a":[2,{"d":3,"c":4}]})", R"(tick {"z":1})"}));
   EXPECT_EQ(r["forged"], "424242\n!malformed call: no command name");
   EXPECT_EQ(r["spoofed"], "424243\n=\"orvak://localhost/index.html\"");
+  EXPECT_EQ(r["refusedUnread"], "424244\n!Command not_in_table not allowed by ACL");
+  EXPECT_EQ(r["allowedUnreadable"], "424245\n!malformed call: bytes are not base64 text");
+  EXPECT_EQ(r["refusedLongUnread"], "424246\n!Command not_in_table not allowed by ACL");
+  EXPECT_EQ(r["allowedLongUnreadable"], "424247\n!malformed call: bytes are not base64 text");
 
   const json& frames = r["frames"];
   for (const char* f : {"local", "foreign"}) {

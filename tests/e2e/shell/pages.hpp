@@ -13,7 +13,7 @@ inline constexpr std::string_view main_page = R"html(<!doctype html>
   let dispatched = 'no';
   try {
     top.dispatchEvent(new CustomEvent('__orvak_shell_call',
-        {detail: '777\n' + JSON.stringify({cmd: 'frame_probe', args: {}})}));
+        {detail: '777\n\x22frame_probe\x22\n{}'}));
     dispatched = 'yes';
   } catch (e) {
     dispatched = 'blocked';
@@ -75,24 +75,22 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   window.dispatchEvent(new CustomEvent('__orvak_shell_call', {detail: 'garbage'}));
   window.dispatchEvent(new CustomEvent('__orvak_shell_call', {detail: '1e300\n{}'}));
   window.dispatchEvent(new CustomEvent('__orvak_shell_call', {detail: {id: 1}}));
-  r.forged = await new Promise((resolve) => {
+  const forge = (id, call) => new Promise((resolve) => {
     window.addEventListener('__orvak_shell_reply', function h(e) {
-      if (!e.detail.startsWith('424242\n')) return;
+      if (!e.detail.startsWith(id + '\n')) return;
       window.removeEventListener('__orvak_shell_reply', h);
       resolve(e.detail);
     });
-    window.dispatchEvent(new CustomEvent('__orvak_shell_call',
-        {detail: '424242\n' + JSON.stringify({cmd: 7, url: 'https://spoofed.example/'})}));
+    window.dispatchEvent(new CustomEvent('__orvak_shell_call', {detail: id + '\n' + call}));
   });
-  r.spoofed = await new Promise((resolve) => {
-    window.addEventListener('__orvak_shell_reply', function h(e) {
-      if (!e.detail.startsWith('424243\n')) return;
-      window.removeEventListener('__orvak_shell_reply', h);
-      resolve(e.detail);
-    });
-    window.dispatchEvent(new CustomEvent('__orvak_shell_call',
-        {detail: '424243\n' + JSON.stringify({cmd: 'caller', url: 'https://spoofed.example/'})}));
-  });
+  r.forged = await forge(424242, '7\n{"url":"https://spoofed.example/"}');
+  r.spoofed = await forge(424243, '"caller"\n{"url":"https://spoofed.example/"}');
+  // The list decides before the arguments are read: a refused call's are never looked at.
+  r.refusedUnread = await forge(424244, '"not_in_table"\n*not base64');
+  r.allowedUnreadable = await forge(424245, '"echo"\n*not base64');
+  // The same for a call long enough to travel with its arguments apart.
+  r.refusedLongUnread = await forge(424246, '"not_in_table"\n*' + '!'.repeat(1 << 17));
+  r.allowedLongUnreadable = await forge(424247, '"echo"\n*' + '!'.repeat(1 << 17));
   r.frames = await frames;
   await S.core.invoke('report', r);
 })();

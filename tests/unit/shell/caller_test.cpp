@@ -35,5 +35,19 @@ TEST(CallerContext, FromTheFramesAddress) {
   EXPECT_EQ(caller_context("HTTPS://APP.example.test/p").url->href(), "https://app.example.test/p");
 }
 
+// A page that navigates, or another page in the same window, calls with a new address: the
+// cache must not answer with the old one.
+TEST(CallerContext, TheCacheFollowsTheAddressText) {
+  CallerCache cache;
+  EXPECT_EQ(cache.context_of("orvak://localhost/index.html").kind, Kind::local);
+  const auto& remote = cache.context_of("https://app.example.test/a");
+  ASSERT_EQ(remote.kind, Kind::remote);
+  EXPECT_EQ(remote.url->href(), "https://app.example.test/a");
+  EXPECT_EQ(cache.context_of("https://app.example.test/b").url->href(),
+            "https://app.example.test/b");
+  EXPECT_EQ(cache.context_of("about:blank").kind, Kind::unknown);
+  EXPECT_EQ(cache.context_of("orvak://localhost/index.html").kind, Kind::local);
+}
+
 }  // namespace
 }  // namespace orvak::shell::detail

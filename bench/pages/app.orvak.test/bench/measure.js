@@ -1,7 +1,6 @@
-// Round-trip and bulk-transfer measurements run in a page, on the page's clock. The bare handler
-// (bench/bare-handler) runs them against a plain script message handler; a benchmark of the
-// program serves this file from the e2e server (bench/pages) and runs the same functions against
-// the program's command path, so both figures come from the same code.
+// Round-trip and bulk-transfer measurements run in a page, on the page's clock. The e2e server
+// serves the same page to the program and to the bare handler (bench/bare-handler), and the same
+// functions measure both, so both figures come from the same code.
 //   call(message) -> Promise of the reply      send(base64Text, index) -> Promise
 (function () {
   "use strict";
@@ -64,5 +63,19 @@
     return { mib, chunks: count, chunk_bytes: chunkBytes, ms, mib_per_second: rate(mib, ms) };
   }
 
-  window.orvakBench = { sequential, inFlight, chunks, base64Chunk };
+  // The command path of whichever side loaded the page: the program's page API, or the bare
+  // handler's one script message handler carrying JSON text both ways.
+  function side() {
+    if (window.__ORVAK_SHELL__) {
+      return { name: "program", invoke: window.__ORVAK_SHELL__.core.invoke };
+    }
+    const bare = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.x;
+    if (!bare) return null;
+    return {
+      name: "bare",
+      invoke: (cmd, args) => bare.postMessage(JSON.stringify({ cmd, args })).then(JSON.parse),
+    };
+  }
+
+  window.orvakBench = { sequential, inFlight, chunks, base64Chunk, side };
 })();

@@ -1,6 +1,7 @@
 // The window shell's page-side API, in the page's own world: window.__ORVAK_SHELL__.
-// Calls cross to the relay's world as events whose detail is text, "<id>\n<call JSON>" (objects do
-// not cross worlds, text does).
+// Calls cross to the relay's world as events whose detail is text (objects do not cross worlds,
+// text does): "<id>\n<name>\n<arguments>", the name as a JSON string, the arguments as JSON text
+// or "*" and the base64 of a bytes payload.
 (() => {
   'use strict';
   if (window.__ORVAK_SHELL__) return;
@@ -74,13 +75,10 @@
       const id = nextCall++;
       let detail;
       try {
-        const call = {cmd: String(cmd)};
-        if (args instanceof ArrayBuffer || ArrayBuffer.isView(args)) {
-          call.bytes = base64(args);
-        } else {
-          call.args = args === undefined ? {} : args;
-        }
-        detail = id + '\n' + JSON.stringify(call);
+        const body = (args instanceof ArrayBuffer || ArrayBuffer.isView(args))
+            ? '*' + base64(args)
+            : JSON.stringify(args === undefined ? {} : args) ?? '{}';
+        detail = id + '\n' + JSON.stringify(String(cmd)) + '\n' + body;
       } catch (e) {
         reject('invalid args for command ' + String(cmd) + ': ' + String(e));
         return;

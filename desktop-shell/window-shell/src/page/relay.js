@@ -3,10 +3,11 @@
 // the caller's address is read here, from the frame's own location, where the page cannot
 // change what it says.
 //
-// A call arrives as "<id>\n<call JSON>" and goes on as [location.href, call JSON]; the answer
-// goes back as "<id>\n=<JSON>" or "<id>\n!<error text>". The call text is not parsed here: the
-// native side does that once. Nor is it joined to the address: a slice shares the text, a joined
-// string would be one more copy of an update chunk's megabyte.
+// A call arrives as "<id>\n<name>\n<arguments>" and goes on with the frame's address, as the one
+// string "<address>\n<name>\n<arguments>", or, for a long call, as [address, name, arguments]:
+// a joined string would copy an update chunk's megabyte once more, and apart the native side
+// can refuse the call before it converts the arguments. They are not parsed here.
+// The answer goes back as "<id>\n=<JSON>" or "<id>\n!<error text>".
 (() => {
   'use strict';
   const handler = window.webkit.messageHandlers.shellCall;
@@ -14,6 +15,9 @@
   const REPLY = '__orvak_shell_reply';
   const EVENT = '__orvak_shell_event';
   const ID = /^[0-9]{1,15}$/;
+  // WebKit carries one string faster than an array, but joining copies the call: measured, the
+  // array wins from about 8,000 characters on.
+  const LONG = 1 << 13;
   const answer = (text) => window.dispatchEvent(new CustomEvent(REPLY, {detail: text}));
   const errorText = (e) =>
       (e !== null && typeof e === 'object' && 'message' in e) ? String(e.message) : String(e);
@@ -24,7 +28,11 @@
     const cut = text.indexOf('\n');
     const id = text.slice(0, cut);
     if (cut < 1 || !ID.test(id)) return;
-    handler.postMessage([window.location.href, text.slice(cut + 1)])
+    const href = window.location.href;
+    const call = text.slice(cut + 1);
+    const name = call.length < LONG ? -1 : call.indexOf('\n');
+    handler.postMessage(name < 0 ? href + '\n' + call
+                                 : [href, call.slice(0, name), call.slice(name + 1)])
         .then(
             (value) => answer(id + '\n=' + (typeof value === 'string' ? value : 'null')),
             (e) => answer(id + '\n!' + errorText(e)));
