@@ -3,9 +3,11 @@
 // under a microsecond.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "ipc_message.hpp"
 #include "orvak/build_settings.hpp"
@@ -111,13 +113,29 @@ void BM_Refused8MiBText_ArgumentsFirst(benchmark::State& state) {
   refused(state, false, true);
 }
 
-BENCHMARK(BM_CheckAllowed);
-BENCHMARK(BM_CheckRefusedLabel);
-BENCHMARK(BM_CheckUnknownKey);
-BENCHMARK(BM_BuildAccessControl)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Refused8MiBBytes_ArgumentsFirst)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Refused8MiBBytes_NameFirst)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Refused8MiBText_ArgumentsFirst)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Refused8MiBText_NameFirst)->Unit(benchmark::kMicrosecond);
+// Every figure is the spread of 7 rounds: min, median and max (and the mean beside them), so a
+// burst of load elsewhere on the machine shows as a wide spread, not as a figure.
+double fastest(const std::vector<double>& v) {
+  return *std::ranges::min_element(v);
+}
+double slowest(const std::vector<double>& v) {
+  return *std::ranges::max_element(v);
+}
+
+void in_rounds(benchmark::internal::Benchmark* b) {
+  b->Repetitions(7)
+      ->ReportAggregatesOnly(true)
+      ->ComputeStatistics("min", fastest)
+      ->ComputeStatistics("max", slowest);
+}
+
+BENCHMARK(BM_CheckAllowed)->Apply(in_rounds);
+BENCHMARK(BM_CheckRefusedLabel)->Apply(in_rounds);
+BENCHMARK(BM_CheckUnknownKey)->Apply(in_rounds);
+BENCHMARK(BM_BuildAccessControl)->Unit(benchmark::kMicrosecond)->Apply(in_rounds);
+BENCHMARK(BM_Refused8MiBBytes_ArgumentsFirst)->Unit(benchmark::kMicrosecond)->Apply(in_rounds);
+BENCHMARK(BM_Refused8MiBBytes_NameFirst)->Unit(benchmark::kMicrosecond)->Apply(in_rounds);
+BENCHMARK(BM_Refused8MiBText_ArgumentsFirst)->Unit(benchmark::kMicrosecond)->Apply(in_rounds);
+BENCHMARK(BM_Refused8MiBText_NameFirst)->Unit(benchmark::kMicrosecond)->Apply(in_rounds);
 
 }  // namespace
