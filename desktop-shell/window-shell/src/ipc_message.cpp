@@ -4,6 +4,7 @@
 #include <array>
 
 #include "ipc_json.hpp"
+#include "orvak/base64/groups.hpp"
 
 namespace orvak::shell::detail {
 
@@ -37,17 +38,10 @@ std::expected<Bytes, std::string> decode_base64(std::string_view text) {
   const std::size_t carrying = text.size() - pad;
   const auto* in = reinterpret_cast<const unsigned char*>(text.data());
   Bytes out(carrying / 4 * 3 + 2);
-  std::size_t n = 0;
-  std::size_t i = 0;
   // Whole groups of four characters, three bytes each: all of a payload but its last group.
-  for (; i + 4 <= carrying; i += 4) {
-    const int a = table[in[i]], b = table[in[i + 1]], c = table[in[i + 2]], d = table[in[i + 3]];
-    if ((a | b | c | d) < 0) return std::unexpected(std::string("bad base64"));
-    const auto group = static_cast<std::uint32_t>(a << 18 | b << 12 | c << 6 | d);
-    out[n++] = static_cast<std::uint8_t>(group >> 16);
-    out[n++] = static_cast<std::uint8_t>(group >> 8);
-    out[n++] = static_cast<std::uint8_t>(group);
-  }
+  std::size_t i = base64::decode_groups(text.substr(0, carrying), out.data());
+  if (i + 4 <= carrying) return std::unexpected(std::string("bad base64"));
+  std::size_t n = i / 4 * 3;
   // The two or three characters before the padding.
   std::uint32_t acc = 0;
   int bits = 0;

@@ -1,51 +1,35 @@
-// decode_base64 against a plain reference decoder over the same rules.
+// decode_base64 against a plain reference decoder over the same rules, on raw input and on
+// long runs of the alphabet.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "../base64_text.hpp"
 #include "update/base64.hpp"
 
 namespace {
 
-int value_of(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-
-// Collects the 6-bit values up to the first "=", then packs them: every 4 give 3 bytes, a tail
-// of 3 gives 2, of 2 gives 1, of 1 gives none.
+// Collects the 6-bit values up to the first "=", skipping whitespace, then packs them.
 bool reference(std::string_view text, std::vector<std::uint8_t>& out) {
   std::vector<int> values;
   for (unsigned char c : text) {
     if (c == '=') break;
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-    const int v = value_of(c);
+    const int v = orvak::fuzz::base64_value(c);
     if (v < 0) return false;
     values.push_back(v);
   }
-  std::size_t i = 0;
-  for (; i + 4 <= values.size(); i += 4) {
-    const std::uint32_t g =
-        values[i] << 18 | values[i + 1] << 12 | values[i + 2] << 6 | values[i + 3];
-    out.push_back(g >> 16 & 0xff);
-    out.push_back(g >> 8 & 0xff);
-    out.push_back(g & 0xff);
-  }
-  const std::size_t tail = values.size() - i;
-  if (tail >= 2) out.push_back((values[i] << 2 | values[i + 1] >> 4) & 0xff);
-  if (tail == 3) out.push_back((values[i + 1] << 4 | values[i + 2] >> 2) & 0xff);
+  out = orvak::fuzz::pack_base64_values(values);
   return true;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::string input = orvak::fuzz::base64_text(data, size);
+  const std::string_view text = input;
   const auto decoded = orvak::app::decode_base64(text);
   std::vector<std::uint8_t> expected;
   const bool ok = reference(text, expected);

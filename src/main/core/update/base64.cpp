@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "orvak/base64/groups.hpp"
+
 namespace orvak::app {
 
 namespace {
@@ -36,20 +38,14 @@ std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text) {
   int bits = 0;
   std::size_t i = 0;
   while (i < size) {
-    // Four alphabet characters on a byte boundary are three whole bytes: the common case, taken
-    // in one step. Anything else goes through the character-by-character rules below.
+    // Whole groups of four alphabet characters on a byte boundary, three bytes each: nearly all
+    // of a chunk, taken in one run. Anything else goes through the character-by-character rules
+    // below until the next byte boundary.
     if (bits == 0 && i + 4 <= size) {
-      const std::int8_t a = values[in[i]], b = values[in[i + 1]], c = values[in[i + 2]],
-                        d = values[in[i + 3]];
-      if ((a | b | c | d) >= 0) {
-        const std::uint32_t group =
-            static_cast<std::uint32_t>(a) << 18 | static_cast<std::uint32_t>(b) << 12 |
-            static_cast<std::uint32_t>(c) << 6 | static_cast<std::uint32_t>(d);
-        out[0] = static_cast<std::uint8_t>(group >> 16);
-        out[1] = static_cast<std::uint8_t>(group >> 8);
-        out[2] = static_cast<std::uint8_t>(group);
-        out += 3;
-        i += 4;
+      const std::size_t taken = base64::decode_groups(text.substr(i), out);
+      if (taken > 0) {
+        out += taken / 4 * 3;
+        i += taken;
         continue;
       }
     }
