@@ -3,12 +3,17 @@
 #include <sys/random.h>
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orvak::shell::detail {
 
@@ -54,8 +59,25 @@ bool has_non_plain(std::uint64_t w) {
 }
 
 // The first offset from `j` on that does not begin a word of eight plain bytes. Base64 text, the
-// one long string calls carry, goes through here a word at a time.
+// one long string calls carry, goes through here sixteen bytes at a time, then a word at a time.
 std::size_t skip_plain_words(std::string_view text, std::size_t j) {
+#if defined(__SSE2__)
+  // Signed bytes above 0x1f are 0x20 to 0x7f; of those, three are not plain.
+  const __m128i control = _mm_set1_epi8(0x1f);
+  const __m128i del = _mm_set1_epi8(0x7f);
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  while (j + 16 <= text.size()) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + j));
+    const __m128i special =
+        _mm_or_si128(_mm_cmpeq_epi8(w, del),
+                     _mm_or_si128(_mm_cmpeq_epi8(w, quote), _mm_cmpeq_epi8(w, backslash)));
+    const int plain = _mm_movemask_epi8(_mm_andnot_si128(special, _mm_cmpgt_epi8(w, control)));
+    if (plain != 0xffff)
+      return j + static_cast<std::size_t>(std::countr_one(static_cast<unsigned>(plain)));
+    j += 16;
+  }
+#endif
   while (j + 8 <= text.size()) {
     std::uint64_t w = 0;
     std::memcpy(&w, text.data() + j, sizeof w);
