@@ -1,13 +1,18 @@
 // The window shell's page-side API, in the page's own world: window.__ORVAK_SHELL__.
 // Calls cross to the relay's world as events whose detail is text (objects do not cross worlds,
 // text does): "<id>\n<name>\n<arguments>", the name as a JSON string, the arguments as JSON text
-// or "*" and the base64 of a bytes payload.
+// or "*" and the base64 of a bytes payload. Long arguments go just before their call, in an event
+// of their own, and the call's own text ends after the name's line: joined, they would make one
+// string that the relay could only split by copying all of it.
 (() => {
   'use strict';
   if (window.__ORVAK_SHELL__) return;
   const CALL = '__orvak_shell_call';
   const REPLY = '__orvak_shell_reply';
   const EVENT = '__orvak_shell_event';
+  const ARGUMENTS = '__orvak_shell_arguments';
+  // From here on, arguments go apart (the relay's long form begins here too).
+  const LONG = 1 << 13;
   const pending = new Map();
   const listeners = new Map();
   let nextCall = 1;
@@ -73,18 +78,21 @@
   function invoke(cmd, args) {
     return new Promise((resolve, reject) => {
       const id = nextCall++;
-      let detail;
+      let head;
+      let body;
       try {
-        const body = (args instanceof ArrayBuffer || ArrayBuffer.isView(args))
+        body = (args instanceof ArrayBuffer || ArrayBuffer.isView(args))
             ? '*' + base64(args)
             : JSON.stringify(args === undefined ? {} : args) ?? '{}';
-        detail = id + '\n' + JSON.stringify(String(cmd)) + '\n' + body;
+        head = id + '\n' + JSON.stringify(String(cmd)) + '\n';
       } catch (e) {
         reject('invalid args for command ' + String(cmd) + ': ' + String(e));
         return;
       }
       pending.set(id, {resolve, reject});
-      window.dispatchEvent(new CustomEvent(CALL, {detail}));
+      const apart = body.length >= LONG;
+      if (apart) window.dispatchEvent(new CustomEvent(ARGUMENTS, {detail: body}));
+      window.dispatchEvent(new CustomEvent(CALL, {detail: apart ? head : head + body}));
     });
   }
 

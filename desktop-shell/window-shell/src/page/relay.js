@@ -7,6 +7,8 @@
 // string "<address>\n<name>\n<arguments>", or, for a long call, as [address, name, arguments]:
 // a joined string would copy an update chunk's megabyte once more, and apart the native side
 // can refuse the call before it converts the arguments. They are not parsed here.
+// A long call's arguments may come just before it, in an event of their own, the call's text
+// then ending after the name's line: they go on apart as they came, never joined or split.
 // The answer goes back as "<id>\n=<JSON>" or "<id>\n!<error text>".
 (() => {
   'use strict';
@@ -14,6 +16,7 @@
   const CALL = '__orvak_shell_call';
   const REPLY = '__orvak_shell_reply';
   const EVENT = '__orvak_shell_event';
+  const ARGUMENTS = '__orvak_shell_arguments';
   const ID = /^[0-9]{1,15}$/;
   // WebKit carries one string faster than an array, but joining copies the call: measured, the
   // array wins from about 8,000 characters on.
@@ -22,17 +25,26 @@
   const errorText = (e) =>
       (e !== null && typeof e === 'object' && 'message' in e) ? String(e.message) : String(e);
 
+  // The arguments of the next call, when they came apart; any call takes them away.
+  let held = null;
+  window.addEventListener(ARGUMENTS, (event) => {
+    held = typeof event.detail === 'string' ? event.detail : null;
+  });
+
   window.addEventListener(CALL, (event) => {
     const text = event.detail;
+    const apart = held;
+    held = null;
     if (typeof text !== 'string') return;
     const cut = text.indexOf('\n');
     const id = text.slice(0, cut);
     if (cut < 1 || !ID.test(id)) return;
     const href = window.location.href;
     const call = text.slice(cut + 1);
-    const name = call.length < LONG ? -1 : call.indexOf('\n');
+    const takes = apart !== null && call.endsWith('\n');
+    const name = takes ? call.length - 1 : call.length < LONG ? -1 : call.indexOf('\n');
     handler.postMessage(name < 0 ? href + '\n' + call
-                                 : [href, call.slice(0, name), call.slice(name + 1)])
+                                 : [href, call.slice(0, name), takes ? apart : call.slice(name + 1)])
         .then(
             (value) => answer(id + '\n=' + (typeof value === 'string' ? value : 'null')),
             (e) => answer(id + '\n!' + errorText(e)));
