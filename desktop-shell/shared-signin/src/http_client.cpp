@@ -1,9 +1,7 @@
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
 
+#include "curl_library.hpp"
 #include "orvak/build_settings.hpp"
 #include "orvak/signin/net.hpp"
 
@@ -17,9 +15,9 @@ using std::chrono::milliseconds;
 // a misbehaving server fill the memory.
 constexpr std::size_t max_body_bytes = 4 * 1024 * 1024;
 
-void global_init_once() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The library's entry points, once a client's handles exist: the library is open by then.
+const CurlLibrary& curl() {
+  return *curl_library();
 }
 
 std::optional<std::string> env_nonempty(const char* name) {
@@ -33,7 +31,7 @@ void free_header_list(curl_slist* list) {
   for (curl_slist* node = list; node != nullptr; node = node->next) {
     if (node->data != nullptr) wipe_bytes(node->data, std::char_traits<char>::length(node->data));
   }
-  curl_slist_free_all(list);
+  curl().slist_free_all(list);
 }
 
 // What one transfer has seen so far; the callbacks write it.
@@ -54,7 +52,7 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
   // The blank line ends a head; informational heads (100 Continue) are skipped.
   if (line == "\r\n" || line == "\n") {
     long status = 0;
-    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    curl().easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 200) {
       t->head_done = true;
       t->status = status;
@@ -92,8 +90,8 @@ struct HttpClient::Handles {
   std::optional<std::string> ca_file;
   std::optional<std::string> ca_dir;
   ~Handles() {
-    if (easy != nullptr) curl_easy_cleanup(easy);
-    if (multi != nullptr) curl_multi_cleanup(multi);
+    if (easy != nullptr) curl().easy_cleanup(easy);
+    if (multi != nullptr) curl().multi_cleanup(multi);
   }
 };
 
@@ -102,24 +100,24 @@ namespace {
 // Applies the options that last for the client's life; false when one is refused.
 bool apply_settings(HttpClient::Handles& h, const HttpClientSettings& s) {
   CURL* e = h.easy;
-  bool ok = curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+  bool ok = curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
   if (s.user_agent)
-    ok = ok && curl_easy_setopt(e, CURLOPT_USERAGENT, s.user_agent->c_str()) == CURLE_OK;
-  ok = ok && curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
-                              static_cast<long>(s.connect_timeout.count())) == CURLE_OK;
-  ok = ok && curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(s.total_timeout.count())) ==
-                 CURLE_OK;
+    ok = ok && curl().easy_setopt(e, CURLOPT_USERAGENT, s.user_agent->c_str()) == CURLE_OK;
+  ok = ok && curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                                static_cast<long>(s.connect_timeout.count())) == CURLE_OK;
+  ok = ok && curl().easy_setopt(e, CURLOPT_TIMEOUT_MS,
+                                static_cast<long>(s.total_timeout.count())) == CURLE_OK;
   // libcurl does not read these itself; the program honours them like other TLS clients.
-  if (h.ca_file) ok = ok && curl_easy_setopt(e, CURLOPT_CAINFO, h.ca_file->c_str()) == CURLE_OK;
-  if (h.ca_dir) ok = ok && curl_easy_setopt(e, CURLOPT_CAPATH, h.ca_dir->c_str()) == CURLE_OK;
+  if (h.ca_file) ok = ok && curl().easy_setopt(e, CURLOPT_CAINFO, h.ca_file->c_str()) == CURLE_OK;
+  if (h.ca_dir) ok = ok && curl().easy_setopt(e, CURLOPT_CAPATH, h.ca_dir->c_str()) == CURLE_OK;
   return ok;
 }
 
 std::unique_ptr<HttpClient::Handles> make_handles(const HttpClientSettings& settings) {
-  global_init_once();
+  if (curl_library() == nullptr) return nullptr;
   auto h = std::make_unique<HttpClient::Handles>();
-  h->easy = curl_easy_init();
-  h->multi = curl_multi_init();
+  h->easy = curl().easy_init();
+  h->multi = curl().multi_init();
   if (h->easy == nullptr || h->multi == nullptr) return nullptr;
   h->ca_file = env_nonempty("SSL_CERT_FILE");
   h->ca_dir = env_nonempty("SSL_CERT_DIR");
@@ -165,10 +163,10 @@ using HeaderList = std::unique_ptr<curl_slist, decltype(&free_header_list)>;
 // The request's header lines; nullopt when a value cannot stand in a header (a line break or
 // another control character), so such a value never reaches the wire.
 std::optional<HeaderList> make_header_list(const std::vector<HttpHeader>& headers) {
-  HeaderList list(curl_slist_append(nullptr, "Content-Type: application/json"), free_header_list);
+  HeaderList list(curl().slist_append(nullptr, "Content-Type: application/json"), free_header_list);
   // No "Expect: 100-continue" round trip for the larger bodies.
   auto add = [&list](const char* line) {
-    curl_slist* grown = list ? curl_slist_append(list.get(), line) : nullptr;
+    curl_slist* grown = list ? curl().slist_append(list.get(), line) : nullptr;
     if (grown == nullptr) return false;
     (void)list.release();
     list.reset(grown);
@@ -199,9 +197,9 @@ Outcome run_transfer(CURLM* multi, CURL* easy, const HttpClientSettings& setting
   const auto start = Clock::now();
   for (;;) {
     int running = 0;
-    if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+    if (curl().multi_perform(multi, &running) != CURLM_OK) break;
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* msg = curl().multi_info_read(multi, &queued)) {
       if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) {
         outcome.finished = true;
         outcome.result = msg->data.result;
@@ -218,7 +216,8 @@ Outcome run_transfer(CURLM* multi, CURL* easy, const HttpClientSettings& setting
     if (deadline && now >= *deadline) break;
     auto wait = milliseconds(1000);
     if (deadline) wait = std::min(wait, std::chrono::ceil<milliseconds>(*deadline - now));
-    curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::max<long>(wait.count(), 1)), nullptr);
+    curl().multi_poll(multi, nullptr, 0, static_cast<int>(std::max<long>(wait.count(), 1)),
+                      nullptr);
   }
   return outcome;
 }
@@ -238,24 +237,24 @@ std::expected<HttpResponse, NetError> HttpClient::post_json(std::string_view pat
   t.body_policy = body;
   const std::string url = base_ + std::string(path);
   CURL* e = handles_->easy;
-  bool ok = curl_easy_setopt(e, CURLOPT_URL, url.c_str()) == CURLE_OK;
-  ok = ok && curl_easy_setopt(e, CURLOPT_POST, 1L) == CURLE_OK;
-  ok = ok && curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
-                              static_cast<curl_off_t>(json_body.size())) == CURLE_OK;
-  ok = ok && curl_easy_setopt(e, CURLOPT_POSTFIELDS, json_body.data()) == CURLE_OK;
-  ok = ok && curl_easy_setopt(e, CURLOPT_HTTPHEADER, list->get()) == CURLE_OK;
-  ok = ok && curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header) == CURLE_OK;
-  ok = ok && curl_easy_setopt(e, CURLOPT_HEADERDATA, &t) == CURLE_OK;
-  ok = ok && curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body) == CURLE_OK;
-  ok = ok && curl_easy_setopt(e, CURLOPT_WRITEDATA, &t) == CURLE_OK;
+  bool ok = curl().easy_setopt(e, CURLOPT_URL, url.c_str()) == CURLE_OK;
+  ok = ok && curl().easy_setopt(e, CURLOPT_POST, 1L) == CURLE_OK;
+  ok = ok && curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                                static_cast<curl_off_t>(json_body.size())) == CURLE_OK;
+  ok = ok && curl().easy_setopt(e, CURLOPT_POSTFIELDS, json_body.data()) == CURLE_OK;
+  ok = ok && curl().easy_setopt(e, CURLOPT_HTTPHEADER, list->get()) == CURLE_OK;
+  ok = ok && curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header) == CURLE_OK;
+  ok = ok && curl().easy_setopt(e, CURLOPT_HEADERDATA, &t) == CURLE_OK;
+  ok = ok && curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body) == CURLE_OK;
+  ok = ok && curl().easy_setopt(e, CURLOPT_WRITEDATA, &t) == CURLE_OK;
   Outcome outcome;
-  if (ok && curl_multi_add_handle(handles_->multi, e) == CURLM_OK) {
+  if (ok && curl().multi_add_handle(handles_->multi, e) == CURLM_OK) {
     outcome = run_transfer(handles_->multi, e, settings_, t);
-    curl_multi_remove_handle(handles_->multi, e);
+    curl().multi_remove_handle(handles_->multi, e);
   }
   // The body and the header list are the caller's and ours; the handle must not keep them.
-  curl_easy_setopt(e, CURLOPT_POSTFIELDS, nullptr);
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, nullptr);
+  curl().easy_setopt(e, CURLOPT_POSTFIELDS, nullptr);
+  curl().easy_setopt(e, CURLOPT_HTTPHEADER, nullptr);
 
   if (!t.head_done) return std::unexpected(NetError::unavailable);
   HttpResponse response;
