@@ -45,8 +45,11 @@ int main(int argc, char** argv) {
       app::choose_start_address(first_argument, orvak::settings::panel_start_address);
   std::string title = app::window_title_for_locale();
 
+  // Before GTK and WebKit start: it runs beside them.
+  auto handoff = app::StartHandoff::begin(start_address);
+
   orvak::shell::Builder builder;
-  builder.setup(app::make_app_setup(std::move(title), std::move(start_address)))
+  builder.setup(app::make_app_setup(std::move(title), std::move(start_address), std::move(handoff)))
       .invoke_handler(&app::invoke_handler);
 
   auto context = app::generate_context_on_thread(orvak::config::EmbeddedAssets::from_build());

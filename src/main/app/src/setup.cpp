@@ -1,5 +1,7 @@
 #include "orvak/app/setup.hpp"
 
+#include <memory>
+
 #include "orvak/app/init_script.hpp"
 #include "orvak/app/locale.hpp"
 #include "orvak/app/own_page.hpp"
@@ -24,10 +26,11 @@ std::expected<shell::WindowUrl, std::string> first_address(const std::string& ad
 }  // namespace
 
 std::expected<void, std::string> app_setup(shell::App& app, const std::string& window_title,
-                                           const std::string& start_address) {
+                                           const std::string& start_address,
+                                           StartHandoff& handoff) {
   register_download_slot(app);
 
-  const std::string to_open = run_start_handoff(app, start_address).value_or(start_address);
+  const std::string to_open = handoff.address(start_address).value_or(start_address);
   const auto address = first_address(to_open);
   if (!address) return std::unexpected(address.error());
 
@@ -54,10 +57,11 @@ std::expected<void, std::string> app_setup(shell::App& app, const std::string& w
   return {};
 }
 
-shell::SetupHook make_app_setup(std::string window_title, std::string start_address) {
-  return [title = std::move(window_title), start = std::move(start_address)](shell::App& app) {
-    return app_setup(app, title, start);
-  };
+shell::SetupHook make_app_setup(std::string window_title, std::string start_address,
+                                StartHandoff handoff) {
+  auto pending = std::make_shared<StartHandoff>(std::move(handoff));
+  return [title = std::move(window_title), start = std::move(start_address),
+          pending](shell::App& app) { return app_setup(app, title, start, *pending); };
 }
 
 }  // namespace orvak::app

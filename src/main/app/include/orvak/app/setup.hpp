@@ -5,6 +5,7 @@
 #include <expected>
 #include <string>
 
+#include "orvak/app/setup_steps.hpp"
 #include "orvak/shell/app.hpp"
 
 namespace orvak::app {
@@ -12,10 +13,12 @@ namespace orvak::app {
 inline constexpr shell::LogicalSize main_window_size{1280, 800};
 inline constexpr shell::LogicalSize main_window_min_size{480, 360};
 
-// The hook owns the window title and the start address until it returns.
-shell::SetupHook make_app_setup(std::string window_title, std::string start_address);
+// The hook owns the window title, the start address and the hand-off until it returns. A
+// hand-off not begun runs inside the hook.
+shell::SetupHook make_app_setup(std::string window_title, std::string start_address,
+                                StartHandoff handoff = {});
 
 std::expected<void, std::string> app_setup(shell::App& app, const std::string& window_title,
-                                           const std::string& start_address);
+                                           const std::string& start_address, StartHandoff& handoff);
 
 }  // namespace orvak::app

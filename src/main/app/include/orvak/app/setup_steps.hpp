@@ -2,6 +2,7 @@
 // runs them. Each lives in a file of its own under app/src/setup_steps/.
 #pragma once
 
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +15,20 @@ namespace orvak::app {
 void register_download_slot(shell::App& app);
 
 // Step 2: the start-up hand-off of the shared sign-in: a hand-off address to open in place of
-// the start address, or nothing.
-std::optional<std::string> run_start_handoff(shell::App& app, std::string_view start_address);
+// the start address, or nothing. With the shared sign-in on, its secret-store lookup (and, with
+// a record, its requests) need neither GTK nor WebKit, so main() begins it on a thread of its
+// own before either starts; the setup hook only waits for its answer. One that was never begun
+// runs when its answer is asked for.
+class StartHandoff {
+ public:
+  StartHandoff() = default;
+  static StartHandoff begin(std::string start_address);
+  // The answer, once: waits for a begun hand-off, or runs it now.
+  std::optional<std::string> address(std::string_view start_address);
+
+ private:
+  std::future<std::optional<std::string>> pending_;
+};
 
 // Step 7: the webview hooks of the main window (media, and the permission handler for an http
 // start address).
