@@ -21,7 +21,22 @@
   // WebKit carries one string faster than an array, but joining copies the call: measured, the
   // array wins from about 8,000 characters on.
   const LONG = 1 << 13;
-  const answer = (text) => window.dispatchEvent(new CustomEvent(REPLY, {detail: text}));
+  // One event object, initialised afresh for each crossing: creating a CustomEvent, and its
+  // wrapper in the other world, costs more than all the rest of a crossing. An event sent while
+  // it is being dispatched (from a listener) gets an object of its own.
+  const shared = document.createEvent('CustomEvent');
+  let dispatching = false;
+  const send = (type, detail) => {
+    if (dispatching) return window.dispatchEvent(new CustomEvent(type, {detail}));
+    dispatching = true;
+    try {
+      shared.initCustomEvent(type, false, false, detail);
+      return window.dispatchEvent(shared);
+    } finally {
+      dispatching = false;
+    }
+  };
+  const answer = (text) => send(REPLY, text);
   const errorText = (e) =>
       (e !== null && typeof e === 'object' && 'message' in e) ? String(e.message) : String(e);
 
@@ -51,5 +66,5 @@
   });
 
   // The native side evaluates calls of this function in this world to deliver an event.
-  window.__shellRelayDeliver = (text) => window.dispatchEvent(new CustomEvent(EVENT, {detail: text}));
+  window.__shellRelayDeliver = (text) => send(EVENT, text);
 })();
