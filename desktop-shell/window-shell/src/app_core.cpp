@@ -16,14 +16,34 @@ unsigned worker_count() {
   return n < 4 ? 4 : n;
 }
 
+// The source of queued tasks, with the core it serves.
+struct QueueSource {
+  GSource source;
+  AppCore* core;
+};
+
+AppCore& core_of(GSource* source) {
+  return *reinterpret_cast<QueueSource*>(source)->core;
+}
+
+// Ready while tasks wait. The loop asks before every poll, so a task posted on the main thread
+// needs no wake-up call: it is seen on the way back to the poll.
+gboolean queue_prepare(GSource* source, gint* timeout) {
+  *timeout = -1;
+  return core_of(source).queue_scheduled.load(std::memory_order_acquire);
+}
+
+gboolean queue_check(GSource* source) {
+  return core_of(source).queue_scheduled.load(std::memory_order_acquire);
+}
+
 // Runs every task queued so far, in order. Tasks queued while these run wait for the next
 // dispatch, so other sources of the loop are not starved.
-gboolean run_queued(GSource* source, GSourceFunc, gpointer data) {
-  auto& core = *static_cast<AppCore*>(data);
+gboolean run_queued(GSource* source, GSourceFunc, gpointer) {
+  auto& core = core_of(source);
   std::deque<Task> batch;
   {
     std::lock_guard lock(core.loop_mutex);
-    g_source_set_ready_time(source, -1);
     batch.swap(core.queue);
     core.queue_scheduled = false;
   }
@@ -39,8 +59,8 @@ gboolean run_queued(GSource* source, GSourceFunc, gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
-// Ready only when a post sets its ready time: no work of its own in any other loop iteration.
-GSourceFuncs queue_source_funcs = {nullptr, nullptr, run_queued, nullptr, nullptr, nullptr};
+GSourceFuncs queue_source_funcs = {queue_prepare, queue_check, run_queued,
+                                   nullptr,       nullptr,     nullptr};
 
 }  // namespace
 
@@ -51,16 +71,15 @@ AppCore::AppCore(Context c, CommandHandler h)
       blocking("shell-blocking", 64) {}
 
 void AppCore::attach_queue_source() {
-  GSource* source = g_source_new(&queue_source_funcs, sizeof(GSource));
+  GSource* source = g_source_new(&queue_source_funcs, sizeof(QueueSource));
+  reinterpret_cast<QueueSource*>(source)->core = this;
   g_source_set_priority(source, G_PRIORITY_DEFAULT);
-  g_source_set_callback(source, nullptr, this, nullptr);
-  g_source_set_ready_time(source, -1);
   g_source_attach(source, nullptr);
   std::lock_guard lock(loop_mutex);
   queue_source = source;
   if (!queue.empty()) {
     queue_scheduled = true;
-    g_source_set_ready_time(source, 0);
+    g_main_context_wakeup(g_source_get_context(source));
   }
 }
 
@@ -87,8 +106,8 @@ bool AppCore::post(Task task) {
   if (queue_scheduled || !queue_source) return true;
   queue_scheduled = true;
   // Always queued, also on the main thread (running it at once there would run it inside
-  // whatever signal is posting). Setting the ready time wakes the loop from any thread.
-  g_source_set_ready_time(queue_source, 0);
+  // whatever signal is posting). Another thread wakes the loop, which may be in its poll.
+  if (!App::on_main_thread()) g_main_context_wakeup(g_source_get_context(queue_source));
   return true;
 }
 

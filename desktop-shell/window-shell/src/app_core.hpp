@@ -70,8 +70,10 @@ struct AppCore : std::enable_shared_from_this<AppCore> {
   std::mutex loop_mutex;
   bool accepting = false;
   std::atomic<int> pending{0};
-  std::deque<Task> queue;           // under loop_mutex
-  bool queue_scheduled = false;     // the queue's source is set to run
+  std::deque<Task> queue;  // under loop_mutex
+  // The queue holds tasks that its source has not yet taken; read by the source's prepare and
+  // check without the lock.
+  std::atomic<bool> queue_scheduled{false};
   GSource* queue_source = nullptr;  // under loop_mutex; attached from start to the end of run()
   GMainLoop* loop = nullptr;
   std::atomic<bool> exit_requested{false};
