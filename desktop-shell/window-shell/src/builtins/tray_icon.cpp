@@ -2,9 +2,9 @@
 
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
-#include <libayatana-appindicator/app-indicator.h>
 
 #include "builtins/builtin_state.hpp"
+#include "builtins/indicator_library.hpp"
 #include "builtins/menu_view.hpp"
 #include "builtins/tray_host.hpp"
 #include "gobject.hpp"
@@ -16,6 +16,11 @@ namespace {
 
 // The theme icon shown until the page gives one.
 constexpr const char* fallback_icon = "application-x-executable";
+
+// Only called while an indicator exists, so the library is open.
+const IndicatorLibrary& indicator() {
+  return **indicator_library();
+}
 
 }  // namespace
 
@@ -35,12 +40,13 @@ TrayIcon::TrayIcon(TrayOptions options, std::weak_ptr<WindowRecord> owner)
 std::expected<std::shared_ptr<TrayIcon>, std::string> TrayIcon::create(
     TrayOptions options, std::weak_ptr<WindowRecord> owner) {
   if (auto host = status_notifier_host_present(); !host) return std::unexpected(host.error());
+  if (auto library = indicator_library(); !library) return std::unexpected(library.error());
   std::shared_ptr<TrayIcon> tray(new TrayIcon(std::move(options), std::move(owner)));
   if (auto made = tray->make_folder(); !made) return std::unexpected(made.error());
   if (auto written = tray->write_icon(); !written) return std::unexpected(written.error());
   tray->indicator_ =
-      app_indicator_new_with_path(tray->options_.id.c_str(), fallback_icon,
-                                  APP_INDICATOR_CATEGORY_APPLICATION_STATUS, tray->folder_.c_str());
+      indicator().new_with_path(tray->options_.id.c_str(), fallback_icon,
+                                APP_INDICATOR_CATEGORY_APPLICATION_STATUS, tray->folder_.c_str());
   tray->set_title(tray->options_.title);
   tray->set_tooltip(tray->options_.tooltip);  // also shows the icon file
   tray->set_menu(tray->options_.menu);
@@ -50,7 +56,7 @@ std::expected<std::shared_ptr<TrayIcon>, std::string> TrayIcon::create(
 
 TrayIcon::~TrayIcon() {
   if (indicator_) {
-    app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_PASSIVE);
+    indicator().set_status(indicator_, APP_INDICATOR_STATUS_PASSIVE);
     g_object_unref(indicator_);
   }
   if (menu_view_) {
@@ -111,20 +117,20 @@ void TrayIcon::set_tooltip(std::string tooltip) {
     name = icon_file_.substr(folder_.size() + 1);
     name.resize(name.size() - 4);
   }
-  app_indicator_set_icon_theme_path(indicator_, folder_.c_str());
-  app_indicator_set_icon_full(indicator_, name.c_str(), options_.tooltip.c_str());
+  indicator().set_icon_theme_path(indicator_, folder_.c_str());
+  indicator().set_icon_full(indicator_, name.c_str(), options_.tooltip.c_str());
 }
 
 void TrayIcon::set_title(std::string title) {
   options_.title = std::move(title);
-  if (indicator_) app_indicator_set_title(indicator_, options_.title.c_str());
+  if (indicator_) indicator().set_title(indicator_, options_.title.c_str());
 }
 
 void TrayIcon::set_visible(bool visible) {
   options_.visible = visible;
   if (indicator_) {
-    app_indicator_set_status(indicator_,
-                             visible ? APP_INDICATOR_STATUS_ACTIVE : APP_INDICATOR_STATUS_PASSIVE);
+    indicator().set_status(indicator_,
+                           visible ? APP_INDICATOR_STATUS_ACTIVE : APP_INDICATOR_STATUS_PASSIVE);
   }
 }
 
@@ -136,7 +142,7 @@ void TrayIcon::set_menu(std::shared_ptr<MenuNode> menu) {
       options_.menu ? build_menu(options_.menu, ViewContext{owner_, nullptr}) : gtk_menu_new();
   g_object_ref_sink(view);
   gtk_widget_show(view);
-  app_indicator_set_menu(indicator_, GTK_MENU(view));
+  indicator().set_menu(indicator_, GTK_MENU(view));
   if (menu_view_) {
     gtk_widget_destroy(menu_view_);
     g_object_unref(menu_view_);
