@@ -32,8 +32,12 @@ std::expected<Host, std::string> parse_host(std::string_view input, bool is_opaq
     return Host{HostKind::ipv6, "[" + serialize_ipv6(*address) + "]"};
   }
   if (is_opaque) return parse_opaque_host(input);
-  const std::string decoded = percent_decode(input);
-  const std::string domain = is_valid_utf8(decoded) ? decoded : to_valid_utf8(decoded);
+  // "Let domain be the result of running UTF-8 decode without BOM on the percent-decoding of
+  // input." Most hosts have nothing to decode or repair and are used as they are.
+  std::string decoded, repaired;
+  std::string_view domain = input;
+  if (domain.find('%') != std::string_view::npos) domain = decoded = percent_decode(domain);
+  if (!is_valid_utf8(domain)) domain = repaired = to_valid_utf8(domain);
   auto ascii = domain_to_ascii(domain);
   if (!ascii) return std::unexpected(ascii.error());
   if (ends_in_a_number(*ascii)) {

@@ -35,7 +35,17 @@ std::string serialize_ipv6(const Ipv6Address& address);  // without brackets
 // Domain to ASCII with beStrict false, through UTS 46 (libidn2 for non-ASCII labels).
 std::expected<std::string, std::string> domain_to_ascii(std::string_view domain);
 
+// One non-ASCII label to its ASCII form through libidn2 (UTS 46, and IDNA2008's validity).
+std::expected<std::string, std::string> idna_lookup_label(std::string_view label);
+// The same without tables for a label of ASCII letters and digits and the Latin-1 letters
+// U+00C0 to U+00FF but the signs × and ÷, at least one of them: lower-cased and
+// Punycode-encoded. nullopt for every other label, hyphens included, which libidn2 judges by
+// IDNA2008's rules.
+std::optional<std::string> latin1_label_to_ascii(std::string_view label);
+
 // Punycode (RFC 3492) decoding of the part of a label after "xn--"; nullopt when invalid.
 std::optional<std::u32string> punycode_decode(std::string_view input);
+// Punycode encoding of a label (without "xn--"); nullopt on overflow.
+std::optional<std::string> punycode_encode(std::u32string_view input);
 
 }  // namespace orvak::url::detail

@@ -3,11 +3,13 @@
 // forbidden domain code points.
 //
 // ASCII labels are mapped here (UTS 46 maps ASCII by lower-casing it; with the STD3 rules off
-// every ASCII code point is valid), so libidn2 sees only the labels that need Unicode tables.
+// every ASCII code point is valid), and so are labels of ASCII letters, digits and the letters
+// of Latin-1, so libidn2 sees only the labels that need Unicode tables.
 // libidn2 applies IDNA2008's stricter validity per label (it refuses symbols such as emoji and
 // "--" in the third and fourth positions); the conformance test lists the cases this changes.
 #include <idn2.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 
@@ -34,31 +36,27 @@ bool starts_with_ace_prefix(std::string_view label) {
          label[2] == '-' && label[3] == '-';
 }
 
+constexpr std::array<bool, 256> forbidden_domain_code_points = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c <= 0x1F; ++c) t[c] = true;
+  for (const char c : std::string_view(" #%/:<>?@[\\]^|\x7F"))
+    t[static_cast<unsigned char>(c)] = true;
+  return t;
+}();
+
 bool is_forbidden_domain_code_point(unsigned char c) {
-  static constexpr std::string_view forbidden_host = std::string_view("\0\t\n\r #/:<>?@[\\]^|", 17);
-  return c <= 0x1F || c == '%' || c == 0x7F ||
-         forbidden_host.find(static_cast<char>(c)) != std::string_view::npos;
+  return forbidden_domain_code_points[c];
 }
 
 // UTS 46 maps the ideographic full stop and its full-width and half-width forms to ".".
 std::size_t label_separator_at(std::string_view s, std::size_t i) {
   if (s[i] == '.') return 1;
+  if (s[i] != '\xE3' && s[i] != '\xEF') return 0;
   static constexpr std::string_view dots[] = {"\xE3\x80\x82", "\xEF\xBC\x8E", "\xEF\xBD\xA1"};
   for (const auto dot : dots) {
     if (s.substr(i).starts_with(dot)) return dot.size();
   }
   return 0;
-}
-
-std::expected<std::string, std::string> lookup(const std::string& label) {
-  std::uint8_t* raw = nullptr;
-  const int rc = idn2_lookup_u8(reinterpret_cast<const std::uint8_t*>(label.c_str()), &raw,
-                                IDN2_NONTRANSITIONAL);
-  const std::unique_ptr<std::uint8_t, IdnFree> owned(raw);
-  if (rc != IDN2_OK || raw == nullptr) {
-    return std::unexpected(std::string("IDNA: ") + idn2_strerror_name(rc));
-  }
-  return std::string(reinterpret_cast<const char*>(raw));
 }
 
 // An "xn--" label must decode to a non-empty, non-ASCII label that is itself valid: mapping
@@ -71,7 +69,7 @@ std::expected<void, std::string> check_ace_label(const std::string& label) {
   if (ascii_only) return std::unexpected("IDNA: punycode label decodes to ASCII");
   std::string unicode;
   for (const char32_t cp : *decoded) append_utf8(unicode, cp);
-  const auto again = lookup(unicode);
+  const auto again = idna_lookup_label(unicode);
   if (!again) return std::unexpected(again.error());
   if (*again != label) return std::unexpected("IDNA: punycode label is not in canonical form");
   return {};
@@ -88,7 +86,8 @@ std::expected<std::string, std::string> map_label(std::string_view label) {
     }
     return lowered;
   }
-  return lookup(std::string(label));
+  if (auto simple = latin1_label_to_ascii(label)) return std::move(*simple);
+  return idna_lookup_label(label);
 }
 
 std::expected<std::string, std::string> check_forbidden(std::string result) {
@@ -102,6 +101,44 @@ std::expected<std::string, std::string> check_forbidden(std::string result) {
 }
 
 }  // namespace
+
+std::expected<std::string, std::string> idna_lookup_label(std::string_view label) {
+  const std::string text(label);
+  std::uint8_t* raw = nullptr;
+  const int rc = idn2_lookup_u8(reinterpret_cast<const std::uint8_t*>(text.c_str()), &raw,
+                                IDN2_NONTRANSITIONAL);
+  const std::unique_ptr<std::uint8_t, IdnFree> owned(raw);
+  if (rc != IDN2_OK || raw == nullptr) {
+    return std::unexpected(std::string("IDNA: ") + idn2_strerror_name(rc));
+  }
+  return std::string(reinterpret_cast<const char*>(raw));
+}
+
+std::optional<std::string> latin1_label_to_ascii(std::string_view label) {
+  std::array<char32_t, 63> code_points;
+  std::size_t count = 0;
+  bool latin1 = false;
+  for (std::size_t i = 0; i < label.size(); ++i) {
+    if (count == code_points.size()) return std::nullopt;
+    const auto byte = static_cast<unsigned char>(label[i]);
+    if (is_ascii_alnum(byte)) {
+      code_points[count++] = static_cast<unsigned char>(ascii_lower(label[i]));
+      continue;
+    }
+    // U+00C0 to U+00FF are 0xC3 and a continuation byte in UTF-8.
+    if (byte != 0xC3 || i + 1 == label.size()) return std::nullopt;
+    const auto next = static_cast<unsigned char>(label[++i]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    const char32_t cp = 0xC0 + (next & 0x3F);
+    if (cp == U'\u00D7' || cp == U'\u00F7') return std::nullopt;  // × and ÷ are disallowed
+    code_points[count++] = cp <= 0xDE ? cp + 0x20 : cp;
+    latin1 = true;
+  }
+  if (!latin1) return std::nullopt;
+  auto encoded = punycode_encode(std::u32string_view(code_points.data(), count));
+  if (!encoded) return std::nullopt;
+  return "xn--" + *encoded;
+}
 
 std::expected<std::string, std::string> domain_to_ascii(std::string_view domain) {
   // An ASCII domain is only lower-cased: its "xn--" labels are taken as they are, valid

@@ -1,6 +1,8 @@
 // IPv4 addresses, including the numeric forms the web accepts: 0x hex, leading-zero octal,
 // and fewer than four parts with the last part filling the remaining bytes.
-#include <vector>
+#include <algorithm>
+#include <array>
+#include <charconv>
 
 #include "host.hpp"
 #include "percent_encode.hpp"
@@ -8,21 +10,10 @@
 namespace orvak::url::detail {
 namespace {
 
-// Parts are split on "."; a single trailing empty part (a final dot) is dropped.
-std::vector<std::string_view> split_parts(std::string_view input) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const auto dot = input.find('.', start);
-    if (dot == std::string_view::npos) {
-      parts.push_back(input.substr(start));
-      break;
-    }
-    parts.push_back(input.substr(start, dot - start));
-    start = dot + 1;
-  }
-  if (parts.size() > 1 && parts.back().empty()) parts.pop_back();
-  return parts;
+// The text whose "."-separated parts are the address's: a single trailing empty part (a final
+// dot) is dropped.
+std::string_view without_final_dot(std::string_view domain) {
+  return domain.ends_with('.') ? domain.substr(0, domain.size() - 1) : domain;
 }
 
 }  // namespace
@@ -56,9 +47,8 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view part) {
 }
 
 bool ends_in_a_number(std::string_view domain) {
-  const auto parts = split_parts(domain);
-  const auto last = parts.back();
-  if (parts.size() == 1 && domain.ends_with('.') && last.empty()) return false;
+  const auto parts = without_final_dot(domain);
+  const auto last = parts.substr(parts.rfind('.') + 1);  // npos + 1 is 0: the only part
   if (!last.empty()) {
     bool digits = true;
     for (const char c : last) digits = digits && is_ascii_digit(c);
@@ -68,28 +58,34 @@ bool ends_in_a_number(std::string_view domain) {
 }
 
 std::expected<std::uint32_t, std::string> parse_ipv4(std::string_view domain) {
-  const auto parts = split_parts(domain);
-  if (parts.size() > 4) return std::unexpected("IPv4 address with more than four parts");
-  std::vector<std::uint64_t> numbers;
-  for (const auto part : parts) {
-    const auto n = parse_ipv4_number(part);
+  const auto parts = without_final_dot(domain);
+  const std::size_t count =
+      1 + static_cast<std::size_t>(std::count(parts.begin(), parts.end(), '.'));
+  if (count > 4) return std::unexpected("IPv4 address with more than four parts");
+  std::array<std::uint64_t, 4> numbers{};
+  for (std::size_t i = 0, start = 0; i < count; ++i) {
+    const auto dot = std::min(parts.find('.', start), parts.size());
+    const auto n = parse_ipv4_number(parts.substr(start, dot - start));
     if (!n) return std::unexpected("IPv4 part is not a number");
-    numbers.push_back(*n);
+    numbers[i] = *n;
+    start = dot + 1;
   }
-  for (std::size_t i = 0; i + 1 < numbers.size(); ++i) {
+  for (std::size_t i = 0; i + 1 < count; ++i) {
     if (numbers[i] > 255) return std::unexpected("IPv4 part out of range");
   }
-  const std::uint64_t limit = std::uint64_t{1} << (8 * (5 - numbers.size()));
-  if (numbers.back() >= limit) return std::unexpected("IPv4 address out of range");
-  std::uint64_t address = numbers.back();
-  for (std::size_t i = 0; i + 1 < numbers.size(); ++i) address += numbers[i] << (8 * (3 - i));
+  const std::uint64_t limit = std::uint64_t{1} << (8 * (5 - count));
+  if (numbers[count - 1] >= limit) return std::unexpected("IPv4 address out of range");
+  std::uint64_t address = numbers[count - 1];
+  for (std::size_t i = 0; i + 1 < count; ++i) address += numbers[i] << (8 * (3 - i));
   return static_cast<std::uint32_t>(address);
 }
 
 std::string serialize_ipv4(std::uint32_t address) {
   std::string out;
+  out.reserve(15);
   for (int shift = 24; shift >= 0; shift -= 8) {
-    out += std::to_string((address >> shift) & 0xFF);
+    char part[3];
+    out.append(part, std::to_chars(part, part + sizeof part, (address >> shift) & 0xFF).ptr);
     if (shift) out += '.';
   }
   return out;

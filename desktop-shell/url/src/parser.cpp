@@ -1,8 +1,11 @@
 // The basic URL parser: a state machine over the input's bytes. Every decision is made on
 // ASCII code points and every non-ASCII byte is percent-encoded or handed to the host parser
 // whole, so walking UTF-8 bytes gives the same result as walking code points.
+#include "parser.hpp"
+
 #include <string>
 
+#include "fast_path.hpp"
 #include "host.hpp"
 #include "orvak/url/url.hpp"
 #include "parser_state.hpp"
@@ -18,20 +21,6 @@ using detail::EncodeSet;
 using detail::State;
 
 constexpr int eof = -1;
-
-bool is_single_dot_segment(std::string_view s) {
-  return s == "." || (s.size() == 3 && s[0] == '%' && s[1] == '2' && (s[2] | 0x20) == 'e');
-}
-
-bool is_double_dot_segment(std::string_view s) {
-  if (s.size() == 2) return s == "..";
-  if (s.size() == 4) {
-    return (s[0] == '.' && is_single_dot_segment(s.substr(1))) ||
-           (s[3] == '.' && is_single_dot_segment(s.substr(0, 3)));
-  }
-  return s.size() == 6 && is_single_dot_segment(s.substr(0, 3)) &&
-         is_single_dot_segment(s.substr(3));
-}
 
 // Strips leading and trailing C0 controls and spaces, and removes every tab and newline.
 std::string preprocess(std::string_view input) {
@@ -579,13 +568,19 @@ Parser::Error Parser::step(int c) {
 
 }  // namespace
 
-std::expected<Url, ParseError> parse(std::string_view input, const Url* base) {
+std::expected<Url, ParseError> detail::parse_with_state_machine(std::string_view input,
+                                                                const Url* base) {
   std::optional<UrlRecord> base_record;
   if (base) base_record = UrlBuilder::record(*base);
   Parser parser(preprocess(input), base_record ? &*base_record : nullptr);
   auto record = parser.run();
   if (!record) return std::unexpected(std::move(record.error()));
   return UrlBuilder::build(*record);
+}
+
+std::expected<Url, ParseError> parse(std::string_view input, const Url* base) {
+  if (auto url = FastPath::parse(input)) return std::move(*url);
+  return detail::parse_with_state_machine(input, base);
 }
 
 }  // namespace orvak::url

@@ -20,7 +20,37 @@ enum class EncodeSet : std::uint8_t {
   component,      // userinfo set and $ to &, +, ,
 };
 
-bool in_encode_set(EncodeSet set, unsigned char byte);
+namespace encode_tables {
+
+using Table = std::array<bool, 256>;
+
+constexpr Table make(EncodeSet set) {
+  Table t{};
+  for (int b = 0; b < 256; ++b) t[b] = b < 0x20 || b > 0x7E;
+  auto add = [&t](std::string_view chars) {
+    for (const char c : chars) t[static_cast<unsigned char>(c)] = true;
+  };
+  const auto level = static_cast<int>(set);
+  if (set == EncodeSet::fragment) add(" \"<>`");
+  if (level >= static_cast<int>(EncodeSet::query)) add(" \"#<>");
+  if (set == EncodeSet::special_query) add("'");
+  if (level >= static_cast<int>(EncodeSet::path)) add("?^`{}");
+  if (level >= static_cast<int>(EncodeSet::userinfo)) add("/:;=@[\\]^|");
+  if (level >= static_cast<int>(EncodeSet::component)) add("$%&+,");
+  return t;
+}
+
+inline constexpr std::array<Table, 7> all = {
+    make(EncodeSet::c0_control),    make(EncodeSet::fragment), make(EncodeSet::query),
+    make(EncodeSet::special_query), make(EncodeSet::path),     make(EncodeSet::userinfo),
+    make(EncodeSet::component),
+};
+
+}  // namespace encode_tables
+
+constexpr bool in_encode_set(EncodeSet set, unsigned char byte) {
+  return encode_tables::all[static_cast<std::size_t>(set)][byte];
+}
 
 // Appends `byte` to `out`, as "%XX" (upper-case hex) when it is in `set`.
 inline void append_encoded(std::string& out, unsigned char byte, EncodeSet set) {
@@ -39,22 +69,22 @@ void append_encoded(std::string& out, std::string_view text, EncodeSet set);
 // Percent-decodes bytes: "%XX" with two hex digits becomes that byte, anything else stays.
 std::string percent_decode(std::string_view text);
 
-inline bool is_ascii_hex(int c) {
+constexpr bool is_ascii_hex(int c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
-inline bool is_ascii_digit(int c) {
+constexpr bool is_ascii_digit(int c) {
   return c >= '0' && c <= '9';
 }
-inline bool is_ascii_alpha(int c) {
+constexpr bool is_ascii_alpha(int c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-inline bool is_ascii_alnum(int c) {
+constexpr bool is_ascii_alnum(int c) {
   return is_ascii_alpha(c) || is_ascii_digit(c);
 }
-inline char ascii_lower(char c) {
+constexpr char ascii_lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
-inline int hex_value(int c) {
+constexpr int hex_value(int c) {
   return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
 }
 

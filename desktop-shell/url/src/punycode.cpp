@@ -1,4 +1,5 @@
-// Punycode decoding (RFC 3492), used to check "xn--" labels the way UTS 46 does.
+// Punycode (RFC 3492): decoding checks "xn--" labels the way UTS 46 does; encoding makes the
+// ASCII form of labels that need no Unicode tables.
 #include <limits>
 
 #include "host.hpp"
@@ -27,7 +28,49 @@ int digit_value(char c) {
   return -1;
 }
 
+char encode_digit(std::uint32_t d) {
+  return static_cast<char>(d < 26 ? 'a' + d : '0' + (d - 26));
+}
+
 }  // namespace
+
+std::optional<std::string> punycode_encode(std::u32string_view input) {
+  std::string output;
+  for (const char32_t cp : input) {
+    if (cp < 0x80) output += static_cast<char>(cp);
+  }
+  const auto basic = static_cast<std::uint32_t>(output.size());
+  if (basic > 0) output += '-';
+  constexpr auto max = std::numeric_limits<std::uint32_t>::max();
+  std::uint32_t n = initial_n, delta = 0, bias = initial_bias, handled = basic;
+  while (handled < input.size()) {
+    std::uint32_t m = max;
+    for (const char32_t cp : input) {
+      if (cp >= n && cp < m) m = cp;
+    }
+    if (m - n > (max - delta) / (handled + 1)) return std::nullopt;
+    delta += (m - n) * (handled + 1);
+    n = m;
+    for (const char32_t cp : input) {
+      if (cp < n && ++delta == 0) return std::nullopt;
+      if (cp != n) continue;
+      std::uint32_t q = delta;
+      for (std::uint32_t k = base;; k += base) {
+        const std::uint32_t t = k <= bias ? tmin : (k >= bias + tmax ? tmax : k - bias);
+        if (q < t) break;
+        output += encode_digit(t + (q - t) % (base - t));
+        q = (q - t) / (base - t);
+      }
+      output += encode_digit(q);
+      bias = adapt(delta, handled + 1, handled == basic);
+      delta = 0;
+      ++handled;
+    }
+    ++delta;
+    ++n;
+  }
+  return output;
+}
 
 std::optional<std::u32string> punycode_decode(std::string_view input) {
   std::u32string output;

@@ -25,6 +25,20 @@ void UrlRecord::shorten_path() {
   if (!path.empty()) path.erase(path.rfind('/'));
 }
 
+bool is_single_dot_segment(std::string_view s) {
+  return s == "." || (s.size() == 3 && s[0] == '%' && s[1] == '2' && (s[2] | 0x20) == 'e');
+}
+
+bool is_double_dot_segment(std::string_view s) {
+  if (s.size() == 2) return s == "..";
+  if (s.size() == 4) {
+    return (s[0] == '.' && is_single_dot_segment(s.substr(1))) ||
+           (s[3] == '.' && is_single_dot_segment(s.substr(0, 3)));
+  }
+  return s.size() == 6 && is_single_dot_segment(s.substr(0, 3)) &&
+         is_single_dot_segment(s.substr(3));
+}
+
 bool is_windows_drive_letter(std::string_view s) {
   return s.size() == 2 && detail::is_ascii_alpha(s[0]) && (s[1] == ':' || s[1] == '|');
 }

@@ -47,6 +47,10 @@ struct UrlBuilder {
   static UrlRecord record(const Url& url);
 };
 
+// "." or "%2e" (any case); ".." with either dot written "%2e".
+bool is_single_dot_segment(std::string_view s);
+bool is_double_dot_segment(std::string_view s);
+
 // "C:" or "C|" (normalized: "C:" only).
 bool is_windows_drive_letter(std::string_view s);
 bool is_normalized_windows_drive_letter(std::string_view s);

@@ -47,8 +47,11 @@ class Url {
   std::string search() const;  // "" or "?..."
   std::string hash() const;    // "" or "#..."
 
+  bool operator==(const Url&) const = default;
+
  private:
   friend struct UrlBuilder;
+  friend struct FastPath;
   std::string href_;
   // Offsets into href_: [0, scheme_end_) is the scheme, [username_begin_, username_end_) the
   // user name, [password_begin_, password_end_) the password, [host_begin_, host_end_) the
