@@ -5,9 +5,21 @@
 #include "orvak/signin/vault.hpp"
 
 namespace orvak::signin {
+namespace {
+
+// One private context for all the store calls of a thread. The client's D-Bus proxies keep the
+// context they were made under and post their clean-up there when they go, often after the call
+// that made them: a context of its own for every call was never run again, and that clean-up
+// leaked with it. The next call on the thread runs it now.
+GMainContext* thread_store_context() {
+  static thread_local GMainContext* const context = g_main_context_new();
+  return context;
+}
+
+}  // namespace
 
 StoreCall::StoreCall()
-    : context_(g_main_context_new()),
+    : context_(g_main_context_ref(thread_store_context())),
       cancellable_(g_cancellable_new()),
       time_limit_(g_timeout_source_new(static_cast<guint>(
           std::chrono::duration_cast<std::chrono::milliseconds>(store_call_limit).count()))) {

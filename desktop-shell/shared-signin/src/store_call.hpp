@@ -1,7 +1,8 @@
 // One call of the secret-store client with a time limit of its own. The client's blocking calls
 // wait for the session bus's default of 25 s, which a store that never answers turns into a
 // stall of the device lock's holder; this runs the client's asynchronous form on a private main
-// context of the calling thread instead, and cancels it once the limit has passed.
+// context of the calling thread instead (one for all of the thread's calls), and cancels it once
+// the limit has passed.
 #pragma once
 
 #include <gio/gio.h>

@@ -44,12 +44,14 @@ class PageSession : public ::testing::Test {
   }
 
   // Starts the program on `start_address` with the shared sign-in off; `path` replaces PATH (the
-  // stand-ins first, by default).
-  void start_program(const std::string& start_address, std::optional<std::string> path = {}) {
-    auto p =
-        Process::start({.argv = {program_path_->string(), start_address},
-                        .env = {{"ORVAK_SHARED_SIGNIN", "0"}, {"PATH", path.value_or(bin_.path())}},
-                        .name = "orvak-dictionary"});
+  // stand-ins first, by default); `env` changes further variables.
+  void start_program(const std::string& start_address, std::optional<std::string> path = {},
+                     std::map<std::string, std::optional<std::string>> env = {}) {
+    env["ORVAK_SHARED_SIGNIN"] = "0";
+    env["PATH"] = path.value_or(bin_.path());
+    auto p = Process::start({.argv = {program_path_->string(), start_address},
+                             .env = std::move(env),
+                             .name = "orvak-dictionary"});
     ASSERT_TRUE(p) << p.error();
     program_.emplace(std::move(*p));
   }

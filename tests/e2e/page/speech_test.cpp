@@ -1,5 +1,5 @@
 // The speech commands in the real program, against stand-ins for `which` and `spd-say` that record
-// their arguments exactly.
+// their arguments exactly (heard_speech_test.cpp runs the real ones).
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -141,20 +141,6 @@ TEST_F(Speech, SpeakRunThatCannotStartAnswersTheSystemError) {
   ASSERT_TRUE(wait_loaded("main")) << context();
   EXPECT_EQ(invoke("tts_speak", {{"text", "hello"}}),
             err("No such file or directory (os error 2)"));
-}
-
-TEST_F(Speech, RealSpeechDispatcher) {
-  const char* system_path = std::getenv("PATH");
-  if (std::system("which spd-say >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "spd-say is not installed (Debian's speech-dispatcher package)";
-  }
-  // The real programs: the speech dispatcher starts itself in the sandbox's session and speaks
-  // to whatever sound output there is (none here); the commands only start spd-say.
-  start_program(driver_address(), system_path ? system_path : "/usr/bin:/bin");
-  ASSERT_TRUE(wait_loaded("main")) << context();
-  EXPECT_EQ(invoke("tts_available", Json::object()), ok(true));
-  EXPECT_EQ(invoke("tts_speak", {{"text", "salam"}, {"lang", "fa-IR"}}), ok(nullptr));
-  EXPECT_EQ(invoke("tts_stop", Json::object()), ok(nullptr));
 }
 
 }  // namespace

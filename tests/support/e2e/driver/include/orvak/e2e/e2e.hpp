@@ -20,6 +20,7 @@
 #include "orvak/e2e/paths.hpp"     // IWYU pragma: export
 #include "orvak/e2e/process.hpp"   // IWYU pragma: export
 #include "orvak/e2e/server.hpp"    // IWYU pragma: export
+#include "orvak/e2e/sound.hpp"     // IWYU pragma: export
 #include "orvak/e2e/standins.hpp"  // IWYU pragma: export
 #include "orvak/e2e/wait.hpp"      // IWYU pragma: export
 #include "orvak/e2e/x11.hpp"       // IWYU pragma: export
