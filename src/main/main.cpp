@@ -1,6 +1,7 @@
 // orvak-dictionary: the dictionary panel of the Orvak platform in a desktop window.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,19 +46,19 @@ int main(int argc, char** argv) {
       app::choose_start_address(first_argument, orvak::settings::panel_start_address);
   std::string title = app::window_title_for_locale();
 
-  // Before GTK and WebKit start: it runs beside them.
-  auto handoff = app::StartHandoff::begin(start_address);
-
-  orvak::shell::Builder builder;
-  builder.setup(app::make_app_setup(std::move(title), std::move(start_address), std::move(handoff)))
-      .invoke_handler(&app::invoke_handler);
-
   auto context = app::generate_context_on_thread(orvak::config::EmbeddedAssets::from_build());
   auto shell_context = app::to_shell_context(std::move(context));
 #ifdef ORVAK_PACKAGE_KIND
   shell_context.package_kind = ORVAK_PACKAGE_KIND;
 #endif
+
+  // Before GTK and WebKit start: it runs beside them.
+  const auto handoff = std::make_shared<app::StartHandoff>(app::StartHandoff::begin(start_address));
+  orvak::shell::Builder builder;
+  builder.setup(app::make_app_setup(std::move(title), std::move(start_address), handoff))
+      .invoke_handler(&app::invoke_handler);
   const auto exit_code = builder.run(std::move(shell_context));
+  handoff->settle();
   if (!exit_code) {
     std::fprintf(stderr, "error while running orvak desktop shell: %s\n",
                  exit_code.error().c_str());

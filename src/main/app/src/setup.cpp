@@ -58,10 +58,11 @@ std::expected<void, std::string> app_setup(shell::App& app, const std::string& w
 }
 
 shell::SetupHook make_app_setup(std::string window_title, std::string start_address,
-                                StartHandoff handoff) {
-  auto pending = std::make_shared<StartHandoff>(std::move(handoff));
+                                std::shared_ptr<StartHandoff> handoff) {
   return [title = std::move(window_title), start = std::move(start_address),
-          pending](shell::App& app) { return app_setup(app, title, start, *pending); };
+          handoff = std::move(handoff)](shell::App& app) {
+    return app_setup(app, title, start, *handoff);
+  };
 }
 
 }  // namespace orvak::app

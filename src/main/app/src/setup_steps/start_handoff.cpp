@@ -25,4 +25,8 @@ std::optional<std::string> StartHandoff::address(std::string_view start_address)
   return signin::start_handoff(start_address);
 }
 
+void StartHandoff::settle() {
+  if (pending_.valid()) pending_.wait();
+}
+
 }  // namespace orvak::app

@@ -25,6 +25,9 @@ class StartHandoff {
   static StartHandoff begin(std::string start_address);
   // The answer, once: waits for a begun hand-off, or runs it now.
   std::optional<std::string> address(std::string_view start_address);
+  // Waits for a begun hand-off whose answer nobody asked for: a start that fails must not end
+  // the process between a renewed record's request and its storing.
+  void settle();
 
  private:
   std::future<std::optional<std::string>> pending_;
