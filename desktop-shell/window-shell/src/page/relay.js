@@ -23,7 +23,8 @@
   const LONG = 1 << 13;
   // One event object, initialised afresh for each crossing: creating a CustomEvent, and its
   // wrapper in the other world, costs more than all the rest of a crossing. An event sent while
-  // it is being dispatched (from a listener) gets an object of its own.
+  // it is being dispatched (from a listener) gets an object of its own. Once dispatched, it lets
+  // go of its text, which may be megabytes.
   const shared = document.createEvent('CustomEvent');
   let dispatching = false;
   const send = (type, detail) => {
@@ -33,6 +34,7 @@
       shared.initCustomEvent(type, false, false, detail);
       return window.dispatchEvent(shared);
     } finally {
+      shared.initCustomEvent(type, false, false, null);
       dispatching = false;
     }
   };
