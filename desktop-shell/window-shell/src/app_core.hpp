@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <typeindex>
@@ -49,6 +50,9 @@ struct WindowRecord {
   std::map<std::string, std::set<std::int64_t>, std::less<>> channels;
   // Main thread only: the calling page's address, parsed once per document.
   CallerCache callers;
+  // Main thread only: the head ("<address>\n<name>") of a long call, posted just before its
+  // arguments, which the next message carries.
+  std::optional<std::string> held_head;
   // Written on the main thread, read anywhere.
   std::atomic<bool> alive{true};
 };

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <expected>
+#include <optional>
+#include <utility>
 
 #include "app_core.hpp"
 #include "builtins/builtin.hpp"
@@ -62,45 +64,44 @@ void dispatch(AppCore& core, const std::shared_ptr<WindowRecord>& record, Call& 
 }
 
 // The relay's message: the caller's address and the command name as UTF-8 texts at once; the
-// body only when it is asked for (the long form keeps it the page's value until then).
+// arguments only when they are asked for. A long call comes as two messages: its head first
+// (held by the window), then its arguments alone, which stay the page's value until then.
 class PostedCall {
  public:
+  // The one string "<address>\n<name>\n<arguments>".
   static std::expected<PostedCall, std::string> read(JSCValue* value) {
+    if (!jsc_value_is_string(value)) return std::unexpected(std::string("malformed call"));
     PostedCall posted;
-    if (jsc_value_is_string(value)) {
-      posted.text_.reset(jsc_value_to_string(value));
-      auto parts = split_message(posted.text_.get() ? posted.text_.get() : "");
-      if (!parts) return std::unexpected(parts.error());
-      auto head = read_call_head(parts->second);
-      if (!head) return std::unexpected(head.error());
-      posted.url = parts->first;
-      posted.cmd = std::move(head->cmd);
-      posted.body_ = head->body;
-      return posted;
-    }
-    if (!jsc_value_is_array(value)) return std::unexpected(std::string("malformed call"));
-    auto element = [value](guint i) {
-      auto e = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property_at_index(value, i));
-      return e && jsc_value_is_string(e.get()) ? std::move(e) : GObjectPtr<JSCValue>();
-    };
-    auto url_value = element(0);
-    if (!url_value) return std::unexpected(std::string("malformed call: no caller address"));
-    auto name_value = element(1);
-    posted.body_value_ = element(2);
-    if (!name_value || !posted.body_value_) return std::unexpected(std::string("malformed call"));
-    posted.text_.reset(jsc_value_to_string(url_value.get()));
-    posted.url = posted.text_.get() ? posted.text_.get() : "";
-    GCharPtr name(jsc_value_to_string(name_value.get()));
-    auto cmd = read_command_name(name.get() ? name.get() : "");
+    posted.text_.reset(jsc_value_to_string(value));
+    auto parts = split_message(posted.text_.get() ? posted.text_.get() : "");
+    if (!parts) return std::unexpected(parts.error());
+    auto head = read_call_head(parts->second);
+    if (!head) return std::unexpected(head.error());
+    posted.url = parts->first;
+    posted.cmd = std::move(head->cmd);
+    posted.body_ = head->body;
+    return posted;
+  }
+
+  // The head "<address>\n<name>" held from the message before, and the arguments as `value`.
+  static std::expected<PostedCall, std::string> read_apart(std::string head, JSCValue* value) {
+    if (!jsc_value_is_string(value)) return std::unexpected(std::string("malformed call"));
+    PostedCall posted;
+    posted.head_ = std::move(head);
+    auto parts = split_message(posted.head_);
+    if (!parts) return std::unexpected(parts.error());
+    auto cmd = read_command_name(parts->second);
     if (!cmd) return std::unexpected(cmd.error());
+    posted.url = parts->first;
     posted.cmd = std::move(*cmd);
+    posted.body_value_ = GObjectPtr<JSCValue>::retain(value);
     return posted;
   }
 
   std::string_view url;
   std::string cmd;
 
-  // The arguments' text: converted here, for an allowed call only, in the long form.
+  // The arguments' text: converted here, for an allowed call only, when they came apart.
   std::string_view body() {
     if (body_value_) {
       body_text_.reset(jsc_value_to_string(body_value_.get()));
@@ -111,7 +112,8 @@ class PostedCall {
   }
 
  private:
-  GCharPtr text_;  // the one string, or the long form's address
+  GCharPtr text_;     // the one string
+  std::string head_;  // or the held head
   GObjectPtr<JSCValue> body_value_;
   GCharPtr body_text_;
   std::string_view body_;
@@ -124,7 +126,8 @@ void handle_message(AppCore& core, const std::shared_ptr<WindowRecord>& record, 
   };
   // The list decides on the name and the caller alone: a refused call's arguments, megabytes
   // perhaps, are never read.
-  auto posted = PostedCall::read(value);
+  std::optional<std::string> head = std::exchange(record->held_head, std::nullopt);
+  auto posted = head ? PostedCall::read_apart(std::move(*head), value) : PostedCall::read(value);
   if (!posted) return refuse(posted.error());
   const CallerContext& caller = record->callers.context_of(posted->url);
   auto allowed = check(core.context.acl, posted->cmd, record->label, record->label, caller);
@@ -170,6 +173,16 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   return TRUE;
 }
 
+// The head of a long call: held until its arguments come, in the next message.
+void on_head(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  auto record = static_cast<std::weak_ptr<WindowRecord>*>(data)->lock();
+  if (!record) return;
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr);
+  // Anything but a text holds an empty head, which its call is refused for.
+  record->held_head = text ? std::string(text.get()) : std::string();
+}
+
 void free_weak(gpointer data, GClosure*) {
   delete static_cast<std::weak_ptr<WindowRecord>*>(data);
 }
@@ -194,6 +207,11 @@ void install_ipc(WebKitUserContentManager* ucm, const std::shared_ptr<WindowReco
                                                                          relay_world);
   std::string signal = std::string("script-message-with-reply-received::") + message_handler;
   g_signal_connect_data(ucm, signal.c_str(), G_CALLBACK(on_message),
+                        new std::weak_ptr<WindowRecord>(record), free_weak, GConnectFlags{});
+  webkit_user_content_manager_register_script_message_handler_in_world(ucm, head_handler,
+                                                                       relay_world);
+  std::string head_signal = std::string("script-message-received::") + head_handler;
+  g_signal_connect_data(ucm, head_signal.c_str(), G_CALLBACK(on_head),
                         new std::weak_ptr<WindowRecord>(record), free_weak, GConnectFlags{});
   add_script(ucm, std::string(orvak::embedded::shell_relay_script), relay_world);
   for (const auto& s : global_scripts) add_script(ucm, s, nullptr);

@@ -5,10 +5,10 @@
 // feed), then the arguments as JSON text, or "*" and the base64 of a bytes payload.
 //
 // The relay posts it with the caller's address: as one string "<address>\n<call>" for an
-// ordinary call, or, for a long one, as the array [address, name, body] (a joined string would
-// copy an update chunk's megabyte once more, and the body stays unconverted until the list has
-// allowed the call). A frame's address never holds a line feed (the URL serialiser drops them),
-// so the first one ends it.
+// ordinary call, or, for a long one, as two messages, the head "<address>\n<name>" and then the
+// body alone (a joined string would copy an update chunk's megabyte once more, and the body stays
+// unconverted until the list has allowed the call). A frame's address never holds a line feed
+// (the URL serialiser drops them), so the first one ends it.
 // Pure logic.
 #pragma once
 

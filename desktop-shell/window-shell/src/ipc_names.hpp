@@ -7,6 +7,8 @@ namespace orvak::shell::detail {
 inline constexpr const char* relay_world = "shell-relay";
 // window.webkit.messageHandlers.<name> inside that world.
 inline constexpr const char* message_handler = "shellCall";
+// The same for the head of a long call, posted without a reply just before its arguments.
+inline constexpr const char* head_handler = "shellCallHead";
 // Defined by the relay in its world; takes an event's detail text.
 inline constexpr const char* relay_deliver_function = "__shellRelayDeliver";
 // The asset scheme and its one host.

@@ -4,22 +4,24 @@
 // change what it says.
 //
 // A call arrives as "<id>\n<name>\n<arguments>" and goes on with the frame's address, as the one
-// string "<address>\n<name>\n<arguments>", or, for a long call, as [address, name, arguments]:
-// a joined string would copy an update chunk's megabyte once more, and apart the native side
-// can refuse the call before it converts the arguments. They are not parsed here.
+// string "<address>\n<name>\n<arguments>". A long call goes as two messages: its head
+// "<address>\n<name>" to a handler without a reply, then its arguments alone, the string the
+// page made: joined, they would copy an update chunk's megabyte once more, and in an array
+// WebKit copies it again; apart, the native side can refuse the call before it converts the
+// arguments. They are not parsed here.
 // A long call's arguments may come just before it, in an event of their own, the call's text
-// then ending after the name's line: they go on apart as they came, never joined or split.
+// then ending after the name's line: they go on as they came, never joined or split.
 // The answer goes back as "<id>\n=<JSON>" or "<id>\n!<error text>".
 (() => {
   'use strict';
   const handler = window.webkit.messageHandlers.shellCall;
+  const headHandler = window.webkit.messageHandlers.shellCallHead;
   const CALL = '__orvak_shell_call';
   const REPLY = '__orvak_shell_reply';
   const EVENT = '__orvak_shell_event';
   const ARGUMENTS = '__orvak_shell_arguments';
   const ID = /^[0-9]{1,15}$/;
-  // WebKit carries one string faster than an array, but joining copies the call: measured, the
-  // array wins from about 8,000 characters on.
+  // Joining copies the call: measured, two messages win from about 8,000 characters on.
   const LONG = 1 << 13;
   // One event object, initialised afresh for each crossing: creating a CustomEvent, and its
   // wrapper in the other world, costs more than all the rest of a crossing. An event sent while
@@ -60,9 +62,14 @@
     const call = text.slice(cut + 1);
     const takes = apart !== null && call.endsWith('\n');
     const name = takes ? call.length - 1 : call.length < LONG ? -1 : call.indexOf('\n');
-    handler.postMessage(name < 0 ? href + '\n' + call
-                                 : [href, call.slice(0, name), takes ? apart : call.slice(name + 1)])
-        .then(
+    let posted;
+    if (name < 0) {
+      posted = handler.postMessage(href + '\n' + call);
+    } else {
+      headHandler.postMessage(href + '\n' + call.slice(0, name));
+      posted = handler.postMessage(takes ? apart : call.slice(name + 1));
+    }
+    posted.then(
             (value) => answer(id + '\n=' + (typeof value === 'string' ? value : 'null')),
             (e) => answer(id + '\n!' + errorText(e)));
   });
