@@ -173,7 +173,11 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   return TRUE;
 }
 
-// The head of a long call: held until its arguments come, in the next message.
+// The head of a long call: held until its arguments come, in the next message. The relay posts
+// the two back to back from one task, so nothing of its frame comes between. Should a message of
+// another document come between all the same, it is refused, not run as another's: a joined call
+// begins with its address, which is neither JSON text nor "*", and the held arguments' own
+// message, with no head left, has no line feed to split.
 void on_head(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   auto record = static_cast<std::weak_ptr<WindowRecord>*>(data)->lock();
   if (!record) return;

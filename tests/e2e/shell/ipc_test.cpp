@@ -194,6 +194,10 @@ TEST(ShellIpc, PagesCallCommandsAndHearEventsThroughTheirTopFrameOnly) {
   EXPECT_EQ(r["allowedUnreadable"], "424245\n!malformed call: bytes are not base64 text");
   EXPECT_EQ(r["refusedLongUnread"], "424246\n!Command not_in_table not allowed by ACL");
   EXPECT_EQ(r["allowedLongUnreadable"], "424247\n!malformed call: bytes are not base64 text");
+  EXPECT_EQ(r["apartRefusedUnread"], "424248\n!Command not_in_table not allowed by ACL");
+  EXPECT_EQ(r["apartTaken"], "424249\n=" + json({{"held", 1}}).dump());
+  EXPECT_EQ(r["apartDropped"], "424250\n=" + json({{"fresh", 2}}).dump());
+  EXPECT_EQ(r["apartNotKept"], "424251\n!malformed call: the arguments are not JSON");
 
   const json& frames = r["frames"];
   for (const char* f : {"local", "foreign"}) {

@@ -91,6 +91,17 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   // The same for a call long enough to travel with its arguments apart.
   r.refusedLongUnread = await forge(424246, '"not_in_table"\n*' + '!'.repeat(1 << 17));
   r.allowedLongUnreadable = await forge(424247, '"echo"\n*' + '!'.repeat(1 << 17));
+  // Arguments sent apart, as the page API sends long ones: the list still decides first, and
+  // held arguments go to the very next call only, never to a later one.
+  const apart = (text) =>
+      window.dispatchEvent(new CustomEvent('__orvak_shell_arguments', {detail: text}));
+  apart('*' + '!'.repeat(1 << 17));
+  r.apartRefusedUnread = await forge(424248, '"not_in_table"\n');
+  apart('{"held":1}');
+  r.apartTaken = await forge(424249, '"echo"\n');
+  apart('{"stale":1}');
+  r.apartDropped = await forge(424250, '"echo"\n{"fresh":2}');
+  r.apartNotKept = await forge(424251, '"echo"\n');
   r.frames = await frames;
   await S.core.invoke('report', r);
 })();
