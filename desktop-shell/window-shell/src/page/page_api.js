@@ -13,23 +13,7 @@
   const ARGUMENTS = '__orvak_shell_arguments';
   // From here on, arguments go apart (the relay's long form begins here too).
   const LONG = 1 << 13;
-  // One event object, initialised afresh for each crossing: creating a CustomEvent, and its
-  // wrapper in the other world, costs more than all the rest of a crossing. An event sent while
-  // it is being dispatched (from a listener) gets an object of its own. Once dispatched, it lets
-  // go of its text, which may be megabytes.
-  const shared = document.createEvent('CustomEvent');
-  let dispatching = false;
-  const send = (type, detail) => {
-    if (dispatching) return window.dispatchEvent(new CustomEvent(type, {detail}));
-    dispatching = true;
-    try {
-      shared.initCustomEvent(type, false, false, detail);
-      return window.dispatchEvent(shared);
-    } finally {
-      shared.initCustomEvent(type, false, false, null);
-      dispatching = false;
-    }
-  };
+  // @insert crossing.js
   const pending = new Map();
   const listeners = new Map();
   let nextCall = 1;

@@ -23,23 +23,7 @@
   const ID = /^[0-9]{1,15}$/;
   // Joining copies the call: measured, two messages win from about 8,000 characters on.
   const LONG = 1 << 13;
-  // One event object, initialised afresh for each crossing: creating a CustomEvent, and its
-  // wrapper in the other world, costs more than all the rest of a crossing. An event sent while
-  // it is being dispatched (from a listener) gets an object of its own. Once dispatched, it lets
-  // go of its text, which may be megabytes.
-  const shared = document.createEvent('CustomEvent');
-  let dispatching = false;
-  const send = (type, detail) => {
-    if (dispatching) return window.dispatchEvent(new CustomEvent(type, {detail}));
-    dispatching = true;
-    try {
-      shared.initCustomEvent(type, false, false, detail);
-      return window.dispatchEvent(shared);
-    } finally {
-      shared.initCustomEvent(type, false, false, null);
-      dispatching = false;
-    }
-  };
+  // @insert crossing.js
   const answer = (text) => send(REPLY, text);
   const errorText = (e) =>
       (e !== null && typeof e === 'object' && 'message' in e) ? String(e.message) : String(e);
