@@ -113,14 +113,15 @@ bool apply_settings(HttpClient::Handles& h, const HttpClientSettings& s) {
   return ok;
 }
 
-std::unique_ptr<HttpClient::Handles> make_handles(const HttpClientSettings& settings) {
+std::unique_ptr<HttpClient::Handles> make_handles(const HttpClientSettings& settings,
+                                                 const HttpClient::Authorities& authorities) {
   if (curl_library() == nullptr) return nullptr;
   auto h = std::make_unique<HttpClient::Handles>();
   h->easy = curl().easy_init();
   h->multi = curl().multi_init();
   if (h->easy == nullptr || h->multi == nullptr) return nullptr;
-  h->ca_file = env_nonempty("SSL_CERT_FILE");
-  h->ca_dir = env_nonempty("SSL_CERT_DIR");
+  h->ca_file = authorities.file;
+  h->ca_dir = authorities.dir;
   if (!apply_settings(*h, settings)) return nullptr;
   return h;
 }
@@ -137,11 +138,21 @@ HttpClientSettings fallback_client_settings() {
 }
 
 HttpClient::HttpClient(std::string base_address, const HttpClientSettings& settings)
-    : base_(std::move(base_address)), settings_(settings), handles_(make_handles(settings)) {
+    : base_(std::move(base_address)),
+      settings_(settings),
+      // Read now, as the client is made, though the handles wait for the first request.
+      authorities_{env_nonempty("SSL_CERT_FILE"), env_nonempty("SSL_CERT_DIR")} {}
+
+bool HttpClient::usable() {
+  if (handles_ || opened_) return handles_ != nullptr;
+  // Once only: a client whose library or handles failed stays unusable.
+  opened_ = true;
+  handles_ = make_handles(settings_, authorities_);
   if (!handles_) {
     settings_ = fallback_client_settings();
-    handles_ = make_handles(settings_);
+    handles_ = make_handles(settings_, authorities_);
   }
+  return handles_ != nullptr;
 }
 
 HttpClient::HttpClient(HttpClient&&) noexcept = default;
@@ -228,7 +239,7 @@ std::expected<HttpResponse, NetError> HttpClient::post_json(std::string_view pat
                                                             std::string_view json_body,
                                                             const std::vector<HttpHeader>& headers,
                                                             Body body) {
-  if (!handles_) return std::unexpected(NetError::unavailable);
+  if (!usable()) return std::unexpected(NetError::unavailable);
   const auto list = make_header_list(headers);
   if (!list) return std::unexpected(NetError::unavailable);
 

@@ -26,6 +26,16 @@ Match step(const std::string& name) {
   return report_where("step", name);
 }
 
+// Whether the running program has the HTTP library mapped.
+bool maps_http_library(const Process& program) {
+  std::ifstream maps("/proc/" + std::to_string(program.pid()) + "/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find("/libcurl") != std::string::npos) return true;
+  }
+  return false;
+}
+
 // Loads of the panel page, oldest first.
 std::vector<Json> loads(const Server& server) {
   std::vector<Json> found;
@@ -118,6 +128,7 @@ TEST_F(SigninApp, AStoredRecordOpensTheHandOffAddressWhileThePageKeepsTheStartAd
   auto loaded = wait_report(report_where("kind", "loaded"));
   ASSERT_TRUE(loaded) << program.describe();
   EXPECT_EQ(loaded->at("report").at("panelUrl"), start);
+  EXPECT_TRUE(maps_http_library(program));
 
   const auto stored = signin::load_shared_record(signin::vault_ids());
   ASSERT_TRUE(stored && stored->has_value());
@@ -149,6 +160,15 @@ TEST_F(SigninApp, ThePanelMintsAndTheStateCommandSeesIt) {
   EXPECT_TRUE(has_record());
   EXPECT_NE(program.err().find("[orvak-signin] start: own sign-in (no-record)\n"),
             std::string::npos);
+}
+
+// The HTTP library (and the TLS libraries behind it) is opened by the first request only: its
+// load would otherwise stand in the way of the window's start.
+TEST_F(SigninApp, AStartWithNoRecordOpensNoHttpLibrary) {
+  start_server(service_routes);
+  auto program = start_program({panel});
+  ASSERT_TRUE(wait_report(report_where("kind", "loaded"))) << program.describe();
+  EXPECT_FALSE(maps_http_library(program));
 }
 
 TEST_F(SigninApp, TwoProgramsShareOneSignIn) {

@@ -60,9 +60,12 @@ class HttpClient {
   ~HttpClient();
 
   const std::string& base_address() const { return base_; }
-  // The settings in force (the fallback's when the requested ones could not be applied).
+  // The settings in force (the fallback's when the requested ones could not be applied); the
+  // requested ones until the first request.
   const HttpClientSettings& settings() const { return settings_; }
-  bool usable() const { return handles_ != nullptr; }
+  // Opens the HTTP library and the client's handles, once, at the first request or here: most
+  // starts send none, and the library's load would stand in the way of the window's.
+  bool usable();
 
   enum class Body { read, drop };
   // POSTs `json_body` as "application/json". Fails with unavailable when no reply head came.
@@ -72,11 +75,18 @@ class HttpClient {
                                                   Body body = Body::read);
 
   struct Handles;
+  // The certificate authorities the environment names (SSL_CERT_FILE, SSL_CERT_DIR).
+  struct Authorities {
+    std::optional<std::string> file;
+    std::optional<std::string> dir;
+  };
 
  private:
   std::string base_;
   HttpClientSettings settings_;
+  Authorities authorities_;
   std::unique_ptr<Handles> handles_;
+  bool opened_ = false;
 };
 
 // The client for the built-in service base address, or for another base (tests).
