@@ -35,7 +35,7 @@ double per_second(const Json& report, const char* figure) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  long rounds = 7, sequential = 5000, window_total = 50000, burst = 10000;
+  long rounds = 15, sequential = 5000, window_total = 50000, burst = 10000;
   for (int i = 1; i < argc; ++i) {
     if (!read_number("--rounds", i, argc, argv, rounds) &&
         !read_number("--sequential", i, argc, argv, sequential) &&

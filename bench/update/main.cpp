@@ -20,7 +20,7 @@
 int main(int argc, char** argv) {
   using namespace std::chrono_literals;
   long mib = 64;
-  long rounds = 7;
+  long rounds = 15;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--mib") == 0) mib = std::strtol(argv[i + 1], nullptr, 10);
     if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::strtol(argv[i + 1], nullptr, 10);
