@@ -1,6 +1,6 @@
 #include "orvak/base64/groups.hpp"
 
-#include <array>
+#include "orvak/base64/alphabet.hpp"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -10,18 +10,7 @@ namespace orvak::base64 {
 
 namespace {
 
-constexpr std::array<std::int8_t, 256> make_values() {
-  std::array<std::int8_t, 256> values{};
-  values.fill(-1);
-  constexpr std::string_view alphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  for (std::size_t i = 0; i < alphabet.size(); ++i) {
-    values[static_cast<unsigned char>(alphabet[i])] = static_cast<std::int8_t>(i);
-  }
-  return values;
-}
-
-constexpr std::array<std::int8_t, 256> values = make_values();
+constexpr const std::array<std::int8_t, 256>& values = alphabet_values;
 
 // One group at a time, from `i` on.
 std::size_t decode_groups_from(const unsigned char* in, std::size_t size, std::size_t i,

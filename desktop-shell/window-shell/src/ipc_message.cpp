@@ -4,21 +4,12 @@
 #include <array>
 
 #include "ipc_json.hpp"
+#include "orvak/base64/alphabet.hpp"
 #include "orvak/base64/groups.hpp"
 
 namespace orvak::shell::detail {
 
 namespace {
-
-constexpr std::array<std::int8_t, 256> base64_table() {
-  std::array<std::int8_t, 256> t{};
-  for (auto& v : t) v = -1;
-  constexpr std::string_view alphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  for (std::size_t i = 0; i < alphabet.size(); ++i)
-    t[static_cast<unsigned char>(alphabet[i])] = static_cast<std::int8_t>(i);
-  return t;
-}
 
 const std::string malformed = "malformed call";
 
@@ -31,7 +22,7 @@ bool is_plain_ascii(char c) {
 }  // namespace
 
 std::expected<Bytes, std::string> decode_base64(std::string_view text) {
-  static constexpr auto table = base64_table();
+  const auto& table = base64::alphabet_values;
   if (text.size() % 4 != 0) return std::unexpected(std::string("bad base64"));
   std::size_t pad = 0;
   if (!text.empty() && text.back() == '=') pad = text[text.size() - 2] == '=' ? 2 : 1;

@@ -9,6 +9,7 @@
 #include "orvak/e2e/process.hpp"
 #include "orvak/e2e/server.hpp"
 #include "orvak/e2e/wait.hpp"
+#include "dbus_property.hpp"
 
 namespace orvak::e2e {
 namespace {
@@ -31,13 +32,7 @@ class Host {
   }
   GVariant* property(const std::string& name, const std::string& path, const char* iface,
                      const char* prop) {
-    GVariant* r = call(name, path, "org.freedesktop.DBus.Properties", "Get",
-                       g_variant_new("(ss)", iface, prop));
-    if (!r) return nullptr;
-    GVariant* v = nullptr;
-    g_variant_get(r, "(v)", &v);
-    g_variant_unref(r);
-    return v;
+    return orvak::test::dbus_property(bus_, name, path, iface, prop);
   }
   bool watcher_up() {
     GVariant* v = property("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",

@@ -4,19 +4,17 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "builtins/builtin.hpp"
 #include "orvak/config/acl.hpp"
 #include "orvak/shell/app.hpp"
+#include "shell_fixture.hpp"
 
 namespace orvak::shell {
 namespace {
 
 using nlohmann::json;
-using namespace std::chrono_literals;
 
 // The calls the page makes, in order, with their arguments.
 constexpr std::string_view page = R"html(<!doctype html><html><body><script>
@@ -110,45 +108,17 @@ constexpr std::string_view page = R"html(<!doctype html><html><body><script>
 })();
 </script></body></html>)html";
 
-Context test_context() {
-  Context c;
-  c.info = {"Test-app", "2.3.4", "org.example.test"};
-  c.assets.insert("/index.html", std::string(page));
-  c.global_scripts.emplace_back(page_api_script());
-  auto acl = config::build_access_control();
-  if (!acl) ADD_FAILURE() << acl.error();
-  c.acl = std::move(acl->table);
-  // The test's own command, for the local page in "main".
-  auto grant = c.acl.allowed.at("tts_speak").front();
-  c.acl.allowed.emplace("report", std::vector<CommandGrant>{grant});
-  return c;
-}
-
 TEST(Builtins, AnswerThePageOfTheCallingWindow) {
   json results;
-  Builder builder;
-  builder.setup([](App& app) -> std::expected<void, std::string> {
-    std::thread([app] {
-      std::this_thread::sleep_for(60s);
-      (void)app.exit(99);
-    }).detach();
-    WindowOptions o;
-    o.label = "main";
-    o.title = "Builtin title";
-    o.inner_size = {640, 480};
-    if (auto w = app.create_window(o); !w) return std::unexpected(w.error());
-    return {};
-  });
-  builder.invoke_handler([&results](App& app, Call& call) {
-    if (call.name != "report") return false;
-    results = std::get<json>(call.args).at("results");
-    call.reply.ok(nullptr);
-    app.spawn([app] { (void)app.exit(0); });
-    return true;
-  });
-  auto code = builder.run(test_context());
-  ASSERT_TRUE(code) << code.error();
-  ASSERT_EQ(*code, 0) << "the page did not report";
+  const int code = test::run_page(
+      page,
+      [&results](App& app, const json& report, Call& call) {
+        results = report.at("results");
+        call.reply.ok(nullptr);
+        app.spawn([app] { (void)app.exit(0); });
+      },
+      "Builtin title");
+  ASSERT_EQ(code, 0) << "the page did not report";
 
   std::map<std::string, std::vector<json>> by_cmd;
   for (const json& r : results) by_cmd[r.at("cmd")].push_back(r);

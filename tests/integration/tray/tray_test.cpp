@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "../builtins/shell_fixture.hpp"
+#include "dbus_property.hpp"
 
 namespace orvak::shell::test {
 namespace {
@@ -79,13 +80,7 @@ struct Bus {
   }
   GVariant* property(const std::string& name, const std::string& path, const char* iface,
                      const char* prop) {
-    GVariant* r = call(name, path, "org.freedesktop.DBus.Properties", "Get",
-                       g_variant_new("(ss)", iface, prop));
-    if (!r) return nullptr;
-    GVariant* v = nullptr;
-    g_variant_get(r, "(v)", &v);
-    g_variant_unref(r);
-    return v;
+    return orvak::test::dbus_property(c, name, path, iface, prop);
   }
   std::string string_property(const std::string& name, const std::string& path, const char* prop) {
     GVariant* v = property(name, path, "org.kde.StatusNotifierItem", prop);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "orvak/base64/alphabet.hpp"
 #include "orvak/base64/groups.hpp"
 
 namespace orvak::app {
@@ -13,13 +14,8 @@ constexpr std::int8_t skip = -2;
 constexpr std::int8_t end = -3;
 
 constexpr std::array<std::int8_t, 256> make_values() {
-  std::array<std::int8_t, 256> values{};
-  values.fill(invalid);
-  constexpr std::string_view alphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  for (std::size_t i = 0; i < alphabet.size(); ++i) {
-    values[static_cast<unsigned char>(alphabet[i])] = static_cast<std::int8_t>(i);
-  }
+  std::array<std::int8_t, 256> values = base64::alphabet_values;
+  static_assert(invalid == -1, "the alphabet's table marks outsiders with -1");
   for (char c : {'\t', '\n', '\r', ' '}) values[static_cast<unsigned char>(c)] = skip;
   values['='] = end;
   return values;
